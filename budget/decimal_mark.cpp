@@ -1,0 +1,34 @@
+#include "decimal_mark.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <atomic>
+
+namespace budget {
+namespace {
+
+std::atomic<char> g_decimal_mark{'.'};
+
+}  // namespace
+
+char DecimalMark() noexcept { return g_decimal_mark.load(std::memory_order_relaxed); }
+
+void AdoptDecimalSeparator(std::string_view separator) noexcept {
+  g_decimal_mark.store(separator.size() == 1 ? separator[0] : '.', std::memory_order_relaxed);
+}
+
+void ReadDecimalMark() noexcept {
+  // newlocale with "" resolves the environment at this call, as setlocale
+  // does at the start of a process, without touching the global locale.
+  locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (numeric == static_cast<locale_t>(0)) {
+    AdoptDecimalSeparator({});
+    return;
+  }
+  const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
+  AdoptDecimalSeparator(radix != nullptr ? std::string_view(radix) : std::string_view());
+  freelocale(numeric);
+}
+
+}  // namespace budget

@@ -1,0 +1,24 @@
+// The decimal separator: one process-wide character, taken from the user's
+// regional settings.
+#pragma once
+
+#include <string_view>
+
+namespace budget {
+
+// The separator that both number-text conversions use, read afresh at each
+// conversion. "." until ReadDecimalMark has run.
+char DecimalMark() noexcept;
+
+// Sets the separator from the numeric locale that the C library resolves for
+// a new process from the environment (LC_ALL, then LC_NUMERIC, then LANG).
+// A locale that cannot be loaded, or whose separator is not exactly one
+// single-byte character, gives ".". May run again at any time; the next
+// conversion uses the new mark.
+void ReadDecimalMark() noexcept;
+
+// Sets the separator from a separator text as a locale gives it: its one
+// byte when it is exactly one byte long, else ".".
+void AdoptDecimalSeparator(std::string_view separator) noexcept;
+
+}  // namespace budget

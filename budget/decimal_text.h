@@ -1,0 +1,47 @@
+// The text form of numbers in fields and labels.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "extended.h"
+
+namespace budget {
+
+// Reads a field text as an extended value.
+//
+// Accepts, from left to right: blanks (code 32 only); an optional "+" or
+// "-"; a mantissa of digits, an optional DecimalMark() and more digits, at
+// least one digit or the mark in all; an optional exponent of "E" or "e", an
+// optional sign and digits (taken while the exponent is below 500, so at
+// most 4999); blanks; the end. Anything else is refused.
+//
+// Value: the digits are accumulated one by one (times 10, rounded; plus the
+// digit, rounded), then scaled by 10^(exponent - fraction digits) with
+// ScaleByPowerOfTen, then negated for "-" (so "-0" is negative zero). Exact
+// (the nearest extended value, ties to even) for up to 19 significant digits
+// with a net power of ten of at most 27 in magnitude. Underflow falls to
+// subnormal values or zero; a value that overflows at any step is refused.
+//
+// Runs under settings of its own (64-bit precision, nearest, all masked),
+// leaves the flags clear and restores the caller's control settings.
+// Refusal: throws EConvertError "'<text>' is not a valid floating point value".
+// Allocates nothing when it accepts.
+Extended ParseDecimalText(std::string_view text);
+
+// Writes an extended value with at most 15 significant digits: rounded first
+// to 18 significant digits (nearest, ties to even), then half away from zero
+// at the 15th, trailing zeros dropped. Magnitudes from 1E-4 up to below 1E15
+// (after that rounding) in positional form, others as d,dddE[-]x; zero,
+// negative zero and subnormal values as "0"; "INF", "-INF", "NAN". Uses
+// DecimalMark(). Never fails; at most 23 characters.
+std::string FormatDecimalText(Extended v);
+
+// The longest text FormatDecimalText writes.
+inline constexpr std::size_t kMaxDecimalTextLength = 23;
+
+// FormatDecimalText into a caller's buffer of at least kMaxDecimalTextLength
+// characters; returns the length written (no terminator).
+std::size_t FormatDecimalTextTo(Extended v, char* out) noexcept;
+
+}  // namespace budget

@@ -1,0 +1,34 @@
+// The failures of the link budget, as exceptions.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace budget {
+
+// A field text that is no number: "'<text>' is not a valid floating point value".
+class EConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A floating-point failure: the operation raised overflow, division by zero
+// or invalid operation, and its result was not stored.
+class EMathError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+class EOverflow : public EMathError {
+ public:
+  EOverflow() : EMathError("Floating point overflow") {}
+};
+class EZeroDivide : public EMathError {
+ public:
+  EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+class EInvalidOp : public EMathError {
+ public:
+  EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+
+}  // namespace budget

@@ -1,0 +1,138 @@
+// The extended value on the x87 unit: g++'s and clang's `long double` on x86.
+//
+// Each operation is ordinary `long double` arithmetic whose result passes
+// through an empty volatile asm before it is handed back. The asm pins the
+// operation in program order against the equally volatile status-word reads
+// below, so a flag test always sees the operation before it and never one
+// after it; -frounding-math (set on every target that uses this header)
+// keeps the compiler from folding inexact constant expressions.
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if !(defined(__x86_64__) || defined(__i386__))
+#error "the native extended backend needs the x87 unit; build with BUDGET_SOFT_EXTENDED"
+#endif
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the x87 format with a 64-bit significand");
+static_assert(LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381,
+              "long double must have the 15-bit exponent of the x87 format");
+
+namespace budget::x87 {
+
+namespace native_detail {
+
+inline long double Settle(long double x) noexcept {
+  asm volatile("" : "+t"(x));
+  return x;
+}
+
+}  // namespace native_detail
+
+// The caller's x87 control word, saved by SaveFpControl.
+struct FpControl {
+  std::uint16_t control_word;
+};
+
+// 64-bit precision (PC = 11), round to nearest (RC = 00), all six masked.
+inline constexpr std::uint16_t kStandardX87ControlWord = 0x037F;
+
+inline FpControl SaveFpControl() noexcept {
+  FpControl c;
+  asm volatile("fnstcw %0" : "=m"(c.control_word));
+  return c;
+}
+
+inline void RestoreFpControl(const FpControl& c) noexcept {
+  asm volatile("fldcw %0" : : "m"(c.control_word));
+}
+
+inline void InstallStandardFpControl() noexcept {
+  RestoreFpControl(FpControl{kStandardX87ControlWord});
+}
+
+inline unsigned FpFlags() noexcept {
+  std::uint16_t status;
+  asm volatile("fnstsw %0" : "=am"(status));
+  return status & 0x3Fu;
+}
+
+inline void ClearFpFlags() noexcept { asm volatile("fnclex"); }
+
+class Extended {
+ public:
+  constexpr Extended() noexcept = default;
+
+  static Extended FromBits(std::uint16_t sign_exponent, std::uint64_t significand) noexcept {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand, 8);
+    std::memcpy(bytes + 8, &sign_exponent, 2);
+    Extended e;
+    std::memcpy(&e.v_, bytes, sizeof bytes);
+    return e;
+  }
+  std::uint16_t SignExponent() const noexcept {
+    std::uint16_t se;
+    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&v_) + 8, 2);
+    return se;
+  }
+  std::uint64_t Significand() const noexcept {
+    std::uint64_t s;
+    std::memcpy(&s, &v_, 8);
+    return s;
+  }
+
+  // Exact for every 64-bit integer and every double.
+  static Extended FromInt(std::int64_t i) noexcept { return Extended(native_detail::Settle(static_cast<long double>(i))); }
+  static Extended FromDouble(double d) noexcept { return Extended(native_detail::Settle(static_cast<long double>(d))); }
+
+  // Rounded to nearest double, ties to even, gradually to subnormal doubles;
+  // beyond the double range: infinity with kFpOverflow.
+  double ToDouble() const noexcept {
+    double d;
+    asm volatile("fstpl %0" : "=m"(d) : "t"(v_) : "st");
+    return d;
+  }
+
+  // Rounded to the nearest integer, ties to even; a NaN, an infinity or a
+  // value beyond the int64 range gives INT64_MIN with kFpInvalid.
+  std::int64_t ToInt64() const noexcept {
+    std::int64_t i;
+    asm volatile("fistpll %0" : "=m"(i) : "t"(v_) : "st");
+    return i;
+  }
+
+  // Rounded to an integral extended value, nearest, ties to even.
+  Extended RoundToInteger() const noexcept {
+    long double x = v_;
+    asm volatile("frndint" : "+t"(x));
+    return Extended(x);
+  }
+
+  // Sign operations touch the sign bit only and raise nothing.
+  Extended operator-() const noexcept { return FromBits(SignExponent() ^ kExtendedSignBit, Significand()); }
+  Extended Abs() const noexcept { return FromBits(SignExponent() & ~kExtendedSignBit, Significand()); }
+  bool SignBit() const noexcept { return (SignExponent() & kExtendedSignBit) != 0; }
+
+  friend Extended operator+(Extended a, Extended b) noexcept { return Extended(native_detail::Settle(a.v_ + b.v_)); }
+  friend Extended operator-(Extended a, Extended b) noexcept { return Extended(native_detail::Settle(a.v_ - b.v_)); }
+  friend Extended operator*(Extended a, Extended b) noexcept { return Extended(native_detail::Settle(a.v_ * b.v_)); }
+  friend Extended operator/(Extended a, Extended b) noexcept { return Extended(native_detail::Settle(a.v_ / b.v_)); }
+
+  // IEEE comparisons: -0 equals +0, a NaN is unordered with everything.
+  friend bool operator==(Extended a, Extended b) noexcept { return a.v_ == b.v_; }
+  friend bool operator<(Extended a, Extended b) noexcept { return a.v_ < b.v_; }
+  friend bool operator<=(Extended a, Extended b) noexcept { return a.v_ <= b.v_; }
+  friend bool operator>(Extended a, Extended b) noexcept { return a.v_ > b.v_; }
+  friend bool operator>=(Extended a, Extended b) noexcept { return a.v_ >= b.v_; }
+
+ private:
+  explicit Extended(long double v) noexcept : v_(v) {}
+  long double v_ = 0.0L;
+};
+
+}  // namespace budget::x87

@@ -3,13 +3,20 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace budget {
 
 // A field text that is no number: "'<text>' is not a valid floating point value".
+// The message keeps the text whole, NULs included, where what() stops at the
+// first NUL.
 class EConvertError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EConvertError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
+  const std::string& Message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // A floating-point failure: the operation raised overflow, division by zero

@@ -68,8 +68,9 @@ class LinkBudgetReport {
 
 // One press of the calculate button. The texts are read through `texts` at
 // each reading, so a change of the decimal mark during the warning is seen by
-// the readings that follow it. Every failure inside ends the run with
-// report.Fail; exceptions thrown by the report itself pass through.
+// the readings that follow it. Every failure on the way, one of the report's
+// own calls included, ends the run with report.Fail; only an exception
+// thrown by Fail itself passes through.
 void RunLinkBudget(const FieldTexts& texts, LinkBudgetReport& report);
 
 // The system's own texts, UTF-8.

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "budget/decimal_text.h"
+#include "test_support.h"
+
+namespace budget {
+namespace {
+
+Extended Parsed(const char* comma_text) {
+  ScopedDecimalMark comma(",");
+  return ParseDecimalText(comma_text);
+}
+Extended FromBitsOf(std::uint16_t se, std::uint64_t sig) { return Extended::FromBits(se, sig); }
+Extended Int(std::int64_t i) { return Extended::FromInt(i); }
+Extended Half(std::int64_t twice) { return Int(twice) / Int(2); }  // exact
+
+struct FormatCase {
+  const char* tag;
+  std::function<Extended()> value;
+  const char* text;  // with the comma as decimal mark
+};
+
+std::ostream& operator<<(std::ostream& os, const FormatCase& c) { return os << c.tag; }
+
+class Format : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(Format, WritesTheExpectedText) {
+  const Extended v = GetParam().value();
+  ScopedDecimalMark comma(",");
+  const std::string text = FormatDecimalText(v);
+  EXPECT_EQ(text, GetParam().text) << BitsOf(v);
+  EXPECT_LE(text.size(), kMaxDecimalTextLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommaMark, Format,
+    testing::Values(
+        FormatCase{"quarter", [] { return Parsed("0,25"); }, "0,25"},
+        FormatCase{"three_times_0_35", [] { return Int(3) * Parsed("0,35"); }, "1,05"},
+        FormatCase{"double_1_05", [] { return Extended::FromDouble(1.05); }, "1,05"},
+        FormatCase{"double_sum_0_1_and_0_2", [] { return Extended::FromDouble(0.30000000000000004); }, "0,3"},
+        FormatCase{"one_third", [] { return Int(1) / Int(3); }, "0,333333333333333"},
+        FormatCase{"two_thirds", [] { return Int(2) / Int(3); }, "0,666666666666667"},
+        FormatCase{"carry_through_every_digit", [] { return Parsed("9,99999999999999949"); }, "10"},
+        FormatCase{"smallest_positional", [] { return Parsed("0,0001"); }, "0,0001"},
+        FormatCase{"positional_two_digits", [] { return Parsed("0,00015"); }, "0,00015"},
+        FormatCase{"just_below_positional", [] { return Parsed("0,000099999999999999949"); }, "9,99999999999999E-5"},
+        FormatCase{"scientific_below", [] { return Parsed("0,00001"); }, "1E-5"},
+        FormatCase{"scientific_further_below", [] { return Parsed("0,000001"); }, "1E-6"},
+        FormatCase{"ten_to_14", [] { return Int(100000000000000); }, "100000000000000"},
+        FormatCase{"fifteen_nines", [] { return Int(999999999999999); }, "999999999999999"},
+        FormatCase{"half_rounds_away_from_zero", [] { return Half(200000000000001); }, "100000000000001"},
+        FormatCase{"half_carries_into_scientific", [] { return Half(1999999999999999); }, "1E15"},
+        FormatCase{"ten_to_15", [] { return Int(1000000000000000); }, "1E15"},
+        FormatCase{"sixteen_digits", [] { return Int(1234567890123456); }, "1,23456789012346E15"},
+        FormatCase{"eighteen_digits", [] { return Parsed("123456789012345678"); }, "1,23456789012346E17"},
+        FormatCase{"ten_to_100", [] { return Parsed("1E100"); }, "1E100"},
+        FormatCase{"ten_to_minus_100", [] { return Parsed("1E-100"); }, "1E-100"},
+        FormatCase{"minus_one_and_a_half", [] { return -Half(3); }, "-1,5"},
+        FormatCase{"negative_small", [] { return Parsed("-0,001"); }, "-0,001"},
+        FormatCase{"negative_fraction", [] { return Parsed("-12345,678"); }, "-12345,678"},
+        FormatCase{"zero", [] { return Extended(); }, "0"},
+        FormatCase{"negative_zero", [] { return -Extended(); }, "0"},
+        FormatCase{"largest_finite", [] { return FromBitsOf(0x7FFE, 0xFFFFFFFFFFFFFFFF); }, "1,18973149535723E4932"},
+        FormatCase{"largest_finite_negative", [] { return FromBitsOf(0xFFFE, 0xFFFFFFFFFFFFFFFF); },
+                   "-1,18973149535723E4932"},
+        FormatCase{"smallest_normal", [] { return FromBitsOf(0x0001, 0x8000000000000000); }, "3,36210314311209E-4932"},
+        FormatCase{"smallest_subnormal", [] { return FromBitsOf(0x0000, 0x0000000000000001); }, "0"},
+        FormatCase{"largest_subnormal_negative", [] { return FromBitsOf(0x8000, 0x7FFFFFFFFFFFFFFF); }, "0"},
+        FormatCase{"pseudo_denormal", [] { return FromBitsOf(0x0000, 0x8000000000000000); }, "0"},
+        FormatCase{"infinity", [] { return FromBitsOf(0x7FFF, 0x8000000000000000); }, "INF"},
+        FormatCase{"minus_infinity", [] { return FromBitsOf(0xFFFF, 0x8000000000000000); }, "-INF"},
+        FormatCase{"pseudo_infinity_is_infinity", [] { return FromBitsOf(0xFFFF, 0x4000000000000000); }, "-INF"},
+        FormatCase{"quiet_nan", [] { return FromBitsOf(0x7FFF, 0xC000000000000000); }, "NAN"},
+        FormatCase{"negative_nan", [] { return FromBitsOf(0xFFFF, 0xC000000000000001); }, "NAN"},
+        FormatCase{"signalling_nan", [] { return FromBitsOf(0x7FFF, 0x8000000000000001); }, "NAN"},
+        FormatCase{"unnormal", [] { return FromBitsOf(0x4000, 0x4000000000000000); }, "NAN"},
+        FormatCase{"first_digit_would_be_zero", [] { return Parsed("8,9E-4169"); }, "8,9E-4169"},
+        FormatCase{"longest_text", [] { return Parsed("-1,23456789012345E-1234"); }, "-1,23456789012345E-1234"}),
+    [](const auto& info) { return std::string(info.param.tag); });
+
+TEST(FormatDecimalText, UsesTheCurrentMark) {
+  const Extended quarter = Parsed("0,25");
+  ScopedDecimalMark full_stop(".");
+  EXPECT_EQ(FormatDecimalText(quarter), "0.25");
+  EXPECT_EQ(FormatDecimalText(Parsed("1,5E-7")), "1.5E-7");
+}
+
+// Below 2^-680 the estimate of the decimal exponent is sometimes one too high;
+// every such value must still be written with a non-zero first digit. Walk a
+// range of binary exponents, just above each power of two where the estimate
+// is most often off.
+TEST(FormatDecimalText, TinyMagnitudesNeverStartWithZero) {
+  ScopedDecimalMark comma(",");
+  for (unsigned biased = 1; biased < 16383 - 680; biased += 1) {
+    for (std::uint64_t sig : {0x8000000000000000ULL, 0x8000000000000001ULL, 0x8000000000000400ULL}) {
+      const std::string text = FormatDecimalText(Extended::FromBits(static_cast<std::uint16_t>(biased), sig));
+      ASSERT_NE(text[0], '0') << "biased exponent " << biased << ": " << text;
+    }
+  }
+}
+
+// Splits a text of ours into its significant digits and the decimal exponent
+// of its first digit: "-0,0012" gives ("12", -3), "1,5E7" gives ("15", 7).
+struct Significant {
+  std::string digits;
+  int exponent = 0;
+  friend bool operator==(const Significant&, const Significant&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Significant& s) { return os << s.digits << "e" << s.exponent; }
+
+Significant SignificantOf(const std::string& text, char mark) {
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  std::string all;
+  int integer_digits = 0;
+  bool after_mark = false;
+  int scientific = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == mark) {
+      after_mark = true;
+    } else if (c == 'E') {
+      scientific = std::stoi(text.substr(i + 1));
+      break;
+    } else {
+      all += c;
+      if (!after_mark) ++integer_digits;
+    }
+  }
+  const std::size_t first = all.find_first_not_of('0');
+  const std::size_t last = all.find_last_not_of('0');
+  Significant s;
+  s.digits = all.substr(first, last - first + 1);
+  s.exponent = integer_digits - 1 - static_cast<int>(first) + scientific;
+  return s;
+}
+
+// A text of at most 15 significant digits between 1E-30 and 1E30 comes back
+// with exactly its own digits.
+TEST(FormatDecimalText, FifteenDigitsRoundTrip) {
+  ScopedDecimalMark comma(",");
+  std::mt19937_64 random(20261214);
+  for (int n = 0; n < 200000; ++n) {
+    const int length = 1 + static_cast<int>(random() % 15);
+    std::string digits(1, static_cast<char>('1' + random() % 9));
+    for (int k = 1; k < length; ++k) digits += static_cast<char>('0' + random() % 10);
+    const int exponent = -30 + static_cast<int>(random() % 60);
+    const std::string text = digits.substr(0, 1) + "," + digits.substr(1) + "E" + std::to_string(exponent);
+    const std::string back = FormatDecimalText(ParseDecimalText(text));
+    const Significant expected{digits.substr(0, digits.find_last_not_of('0') + 1), exponent};
+    ASSERT_EQ(SignificantOf(back, ','), expected) << text << " came back as " << back;
+  }
+}
+
+}  // namespace
+}  // namespace budget

@@ -6,16 +6,11 @@
 #include <atomic>
 
 namespace budget {
-namespace {
 
-std::atomic<char> g_decimal_mark{'.'};
-
-}  // namespace
-
-char DecimalMark() noexcept { return g_decimal_mark.load(std::memory_order_relaxed); }
+std::atomic<char> mark_detail::decimal_mark{'.'};
 
 void AdoptDecimalSeparator(std::string_view separator) noexcept {
-  g_decimal_mark.store(separator.size() == 1 ? separator[0] : '.', std::memory_order_relaxed);
+  mark_detail::decimal_mark.store(separator.size() == 1 ? separator[0] : '.', std::memory_order_relaxed);
 }
 
 void ReadDecimalMark() noexcept {

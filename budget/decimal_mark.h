@@ -2,13 +2,18 @@
 // regional settings.
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 namespace budget {
 
+namespace mark_detail {
+extern std::atomic<char> decimal_mark;
+}  // namespace mark_detail
+
 // The separator that both number-text conversions use, read afresh at each
 // conversion. "." until ReadDecimalMark has run.
-char DecimalMark() noexcept;
+inline char DecimalMark() noexcept { return mark_detail::decimal_mark.load(std::memory_order_relaxed); }
 
 // Sets the separator from the numeric locale that the C library resolves for
 // a new process from the environment (LC_ALL, then LC_NUMERIC, then LANG).

@@ -1,6 +1,8 @@
 #include "decimal_text.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -20,7 +22,10 @@ constexpr std::int64_t kPowerGivingZero = -5120;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A refused text leaves no flag behind, above all not the overflow that may
+// have refused it.
 [[noreturn]] void Refuse(std::string_view text) {
+  ClearFpFlags();
   std::string message;
   message.reserve(text.size() + 40);
   message += '\'';
@@ -28,6 +33,61 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
   message += "' is not a valid floating point value";
   throw EConvertError(std::move(message));
 }
+
+// An overflow of the running value or of the scaling shows as an infinity:
+// once infinite, multiplying by ten or a power of ten, adding a digit or
+// dividing by a power of ten keeps it so, and dividing never overflows. So
+// the parse needs no status flags.
+bool IsInfinite(Extended v) {
+  return (v.SignExponent() & kExtendedExponentMask) == kExtendedExponentMask;
+}
+
+// The parse's own floating-point settings (64-bit precision, nearest, all
+// masked, so that an overflow gives an infinity and traps nothing), with the
+// caller's put back however the parse ends.
+class ParseSettings {
+ public:
+  ParseSettings() noexcept : saved_(SaveFpControl()), standing_(IsStandardFpControl(saved_)) {
+    if (!standing_) InstallStandardFpControl();
+  }
+  ~ParseSettings() {
+    if (!standing_) RestoreFpControl(saved_);
+  }
+  ParseSettings(const ParseSettings&) = delete;
+  ParseSettings& operator=(const ParseSettings&) = delete;
+
+ private:
+  FpControl saved_;
+  bool standing_;  // the caller's settings are the parse's own
+};
+
+// The running value of the mantissa: times ten, rounded, plus the digit,
+// rounded, for every digit. While it stays below 10^18 every step is exact,
+// so it is kept as an integer until then, with the same value.
+class RunningValue {
+ public:
+  void Take(int digit) {
+    if (!in_extended_) {
+      if (integer_ < kLastExactInteger) {
+        integer_ = integer_ * 10 + digit;
+        return;
+      }
+      extended_ = Extended::FromInt(integer_);
+      in_extended_ = true;
+    }
+    extended_ = extended_ * FinePowerOfTen(1) + Extended::FromInt(digit);
+  }
+  Extended Value() const { return in_extended_ ? extended_ : Extended::FromInt(integer_); }
+  // Only the extended steps can overflow.
+  bool Overflowed() const { return in_extended_ && IsInfinite(extended_); }
+
+ private:
+  // Below this, times ten plus a digit stays below 10^18.
+  static constexpr std::int64_t kLastExactInteger = 100000000000000000;
+  std::int64_t integer_ = 0;
+  Extended extended_;
+  bool in_extended_ = false;
+};
 
 // The digit record of a value: 0.d1d2... x 10^exponent.
 struct DigitRecord {
@@ -38,24 +98,44 @@ struct DigitRecord {
   char digits[18] = {};
 };
 
+constexpr std::int64_t kTenTo18 = 1000000000000000000;
+
+// "00" to "99", for writing two digits at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes v < 10^9 as exactly nine digits.
+void WriteNineDigits(std::uint32_t v, char* out) {
+  for (int i = 7; i >= 1; i -= 2) {
+    std::memcpy(out + i, &kDigitPairs[2 * (v % 100)], 2);
+    v /= 100;
+  }
+  out[0] = static_cast<char>('0' + v);
+}
+
 // Steps 4 to 6 of the digit record: |v| scaled so that its first digit lands
-// in the 10^17 place, rounded to an integer (nearest, ties to even), and
-// divided by ten once more when the estimate of the exponent was one too low.
-// Writes the integer as exactly 18 digits and returns the exponent it used.
+// in the 10^17 place and rounded to an integer (nearest, ties to even);
+// where the estimate of the exponent was one too low, that integer divided by
+// ten (rounded to extended) and rounded to an integer once more. Writes the
+// integer as exactly 18 digits and returns the exponent it used.
+//
+// ToInt64 rounds to nearest, ties to even, exactly as rounding to an integral
+// extended value would, and every integer here lies far below 2^63.
 int EighteenDigits(Extended magnitude, int exponent, char* digits) {
-  const Extended ten = FinePowerOfTen(1);
-  const Extended ten_to_18 = FinePowerOfTen(18);
-  Extended x = ScaleByPowerOfTen(magnitude, 18 - exponent).RoundToInteger();
-  while (x >= ten_to_18) {  // runs at most once for any normal value
-    x = x / ten;
+  std::int64_t x = ScaleByPowerOfTen(magnitude, 18 - exponent).ToInt64();
+  while (x >= kTenTo18) {  // runs at most once for any normal value
+    x = (Extended::FromInt(x) / FinePowerOfTen(1)).ToInt64();
     ++exponent;
-    x = x.RoundToInteger();
   }
-  auto n = static_cast<std::uint64_t>(x.ToInt64());
-  for (int i = 17; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
+  const auto n = static_cast<std::uint64_t>(x);
+  WriteNineDigits(static_cast<std::uint32_t>(n / 1000000000), digits);
+  WriteNineDigits(static_cast<std::uint32_t>(n % 1000000000), digits + 9);
   return exponent;
 }
 
@@ -139,9 +219,8 @@ std::size_t WriteUnsigned(unsigned value, char* out) {
 }  // namespace
 
 Extended ParseDecimalText(std::string_view text) {
-  FpSettingsScope settings;
+  const ParseSettings settings;
   const char mark = DecimalMark();
-  const Extended ten = FinePowerOfTen(1);
   const std::size_t end = text.size();
   std::size_t i = 0;
 
@@ -155,13 +234,12 @@ Extended ParseDecimalText(std::string_view text) {
     ++i;
   }
 
-  // 3. The mantissa, accumulated digit by digit with a rounding after each
-  // multiplication and each addition; at least one digit or the mark.
-  Extended value;
+  // 3. The mantissa, at least one digit or the mark.
+  RunningValue value;
   bool mantissa = false;
   std::int64_t fraction_digits = 0;
   while (i < end && IsDigit(text[i])) {
-    value = value * ten + Extended::FromInt(text[i] - '0');
+    value.Take(text[i] - '0');
     mantissa = true;
     ++i;
   }
@@ -169,7 +247,7 @@ Extended ParseDecimalText(std::string_view text) {
     mantissa = true;
     ++i;
     while (i < end && IsDigit(text[i])) {
-      value = value * ten + Extended::FromInt(text[i] - '0');
+      value.Take(text[i] - '0');
       ++fraction_digits;
       ++i;
     }
@@ -197,16 +275,17 @@ Extended ParseDecimalText(std::string_view text) {
   while (i < end && text[i] == ' ') ++i;
   if (i != end) Refuse(text);
 
-  // The value: scaled by the exponent less the fraction digits. A power this
+  // The value, scaled by the exponent less the fraction digits. A power this
   // low gives zero, so a longer fraction needs no wider type.
+  bool overflowed = value.Overflowed();
   std::int64_t power = exponent - fraction_digits;
   if (power < kPowerGivingZero) power = kPowerGivingZero;
-  value = ScaleByPowerOfTen(value, static_cast<std::int32_t>(power));
-  if (negative) value = -value;
-
-  // An overflow at any step left its sticky flag.
-  if (FpFlags() & kFpFailureFlags) Refuse(text);
-  return value;
+  Extended v = value.Value();
+  if (power != 0) v = ScaleByPowerOfTen(v, static_cast<std::int32_t>(power));
+  if (power > 0) overflowed = overflowed || IsInfinite(v);  // a division only shrinks
+  if (negative) v = -v;
+  if (overflowed) Refuse(text);
+  return v;
 }
 
 std::size_t FormatDecimalTextTo(Extended v, char* out) noexcept {

@@ -23,8 +23,11 @@ namespace budget {
 // with a net power of ten of at most 27 in magnitude. Underflow falls to
 // subnormal values or zero; a value that overflows at any step is refused.
 //
-// Runs under settings of its own (64-bit precision, nearest, all masked),
-// leaves the flags clear and restores the caller's control settings.
+// Runs under settings of its own (64-bit precision, nearest, all masked) and
+// restores the caller's control settings. Raises no failure flag: an
+// accepted text leaves at most inexact, underflow and denormal raised (the
+// unit's flag clearing would cost more than the whole parse), a refused one
+// leaves every flag clear.
 // Refusal: throws EConvertError "'<text>' is not a valid floating point value".
 // Allocates nothing when it accepts.
 Extended ParseDecimalText(std::string_view text);

@@ -51,10 +51,15 @@ inline constexpr std::uint64_t kExtendedIntegerBit = 0x8000000000000000ULL;
 #include "extended_soft.h"
 namespace budget {
 namespace backend = soft;
+// The software unit knows no other settings.
+inline bool IsStandardFpControl(const soft::FpControl&) noexcept { return true; }
 #else
 #include "extended_native.h"
 namespace budget {
 namespace backend = x87;
+inline bool IsStandardFpControl(const x87::FpControl& c) noexcept {
+  return c.control_word == x87::kStandardX87ControlWord;
+}
 #endif
 
 // The backend's interface, which callers use through these names only.

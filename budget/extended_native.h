@@ -47,8 +47,10 @@ inline FpControl SaveFpControl() noexcept {
   return c;
 }
 
+// Loading the control word costs more than reading it, and it nearly always
+// holds the wanted settings already.
 inline void RestoreFpControl(const FpControl& c) noexcept {
-  asm volatile("fldcw %0" : : "m"(c.control_word));
+  if (SaveFpControl().control_word != c.control_word) asm volatile("fldcw %0" : : "m"(c.control_word));
 }
 
 inline void InstallStandardFpControl() noexcept {

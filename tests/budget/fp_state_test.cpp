@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "budget/decimal_text.h"
 #include "budget/errors.h"
 #include "budget/fp_checked.h"
@@ -39,10 +41,16 @@ TEST(CheckedArithmetic, AFailureLeavesTheNextOperationUnaffected) {
   EXPECT_EQ(BitsOf(sum), NearestTo("5"));
 }
 
-TEST(ParseSettings, LeavesNoFlagWhetherAcceptingOrRefusing) {
+// The running value of a long text overflows before the scaling brings it
+// back: refused, and the overflow leaves no flag for the next operation.
+TEST(ParseSettings, RaisesNoFailureFlagAndARefusalLeavesNone) {
   ScopedDecimalMark comma(",");
-  (void)(Extended::FromInt(1) / Extended::FromInt(3));  // raises inexact
+  ClearFpFlags();
+  ParseDecimalText("1E4932");
   ParseDecimalText("0,1");
+  EXPECT_EQ(FpFlags() & kFpFailureFlags, 0u);
+  (void)(Extended::FromInt(1) / Extended::FromInt(3));  // raises inexact
+  EXPECT_THROW(ParseDecimalText(std::string(5000, '9') + "E-100"), EConvertError);
   EXPECT_EQ(FpFlags(), 0u);
   EXPECT_THROW(ParseDecimalText("1E4999"), EConvertError);
   EXPECT_EQ(FpFlags(), 0u);

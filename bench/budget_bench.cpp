@@ -1,0 +1,144 @@
+// The number core against the C library on the same inputs, in one binary:
+// ParseDecimalText against strtold, FormatDecimalText against
+// snprintf("%.15Lg"), one whole link-budget run, and the parse of long texts
+// (whose time must grow linearly with their length).
+//
+//   bench/run_core_bench.sh   prints medians and ratios
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "budget/decimal_mark.h"
+#include "budget/decimal_text.h"
+#include "budget/link_budget.h"
+
+namespace {
+
+using budget::Extended;
+
+// Field texts as engineers type them, in both spellings.
+constexpr std::array<const char*, 6> kCommaTexts = {"0,25", "40", "-28", "1,2", "119,8", "1E-5"};
+constexpr std::array<const char*, 6> kStopTexts = {"0.25", "40", "-28", "1.2", "119.8", "1E-5"};
+// Results as the window shows them.
+constexpr std::array<const char*, 4> kResultTexts = {"10", "0,5", "29,95", "0,0500000000000007"};
+
+std::array<Extended, kResultTexts.size()> ResultValues() {
+  budget::AdoptDecimalSeparator(",");
+  std::array<Extended, kResultTexts.size()> values;
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = budget::ParseDecimalText(kResultTexts[i]);
+  return values;
+}
+
+long double AsLongDouble(Extended e) {
+  static_assert(sizeof(long double) >= 10);
+  unsigned char bytes[sizeof(long double)] = {};
+  const std::uint64_t significand = e.Significand();
+  const std::uint16_t sign_exponent = e.SignExponent();
+  std::memcpy(bytes, &significand, 8);
+  std::memcpy(bytes + 8, &sign_exponent, 2);
+  long double v;
+  std::memcpy(&v, bytes, sizeof v);
+  return v;
+}
+
+void BM_ParseDecimalText(benchmark::State& state) {
+  budget::AdoptDecimalSeparator(",");
+  for (auto _ : state) {
+    for (const char* text : kCommaTexts) benchmark::DoNotOptimize(budget::ParseDecimalText(text));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCommaTexts.size()));
+}
+BENCHMARK(BM_ParseDecimalText);
+
+void BM_strtold(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const char* text : kStopTexts) {
+      char* end;
+      benchmark::DoNotOptimize(std::strtold(text, &end));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kStopTexts.size()));
+}
+BENCHMARK(BM_strtold);
+
+void BM_FormatDecimalText(benchmark::State& state) {
+  const auto values = ResultValues();
+  char buffer[budget::kMaxDecimalTextLength];
+  for (auto _ : state) {
+    for (const Extended& v : values) {
+      benchmark::DoNotOptimize(budget::FormatDecimalTextTo(v, buffer));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_FormatDecimalText);
+
+// The same, into a std::string as the window takes it.
+void BM_FormatDecimalTextString(benchmark::State& state) {
+  const auto values = ResultValues();
+  for (auto _ : state) {
+    for (const Extended& v : values) benchmark::DoNotOptimize(budget::FormatDecimalText(v));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_FormatDecimalTextString);
+
+void BM_snprintf(benchmark::State& state) {
+  std::array<long double, kResultTexts.size()> values;
+  const auto extended = ResultValues();
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = AsLongDouble(extended[i]);
+  char buffer[32];
+  for (auto _ : state) {
+    for (long double v : values) {
+      benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15Lg", v));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_snprintf);
+
+class NullReport : public budget::LinkBudgetReport {
+ public:
+  void Warn(std::string_view) override {}
+  void RowLoss(std::size_t, std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
+  void SetVerdictColour(budget::VerdictColour) override {}
+  void SetVerdictText(std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
+  void Fail(std::string_view) override { std::abort(); }
+};
+
+// A typical line: 40 km at 0,25, ten splices, four connectors.
+void BM_LinkBudgetRun(benchmark::State& state) {
+  budget::AdoptDecimalSeparator(",");
+  budget::FieldTexts texts;
+  using F = budget::Field;
+  const std::pair<F, const char*> fields[] = {
+      {F::Edit1, "3"},    {F::Edit2, "-28"},  {F::Edit3, "40"},   {F::Edit4, "10"},  {F::Edit5, "4"},
+      {F::Edit6, "0"},    {F::Edit7, "0"},    {F::Edit8, "0,25"}, {F::Edit9, "0,05"}, {F::Edit10, "0,5"},
+      {F::Edit11, "0,5"}, {F::Edit12, "0"},   {F::Edit13, "0"},   {F::Edit14, "1,2"}, {F::Edit16, "3"}};
+  for (const auto& [field, text] : fields) budget::TextOf(texts, field) = text;
+  NullReport report;
+  for (auto _ : state) budget::RunLinkBudget(texts, report);
+}
+BENCHMARK(BM_LinkBudgetRun);
+
+// "0," then n - 3 zeros then "1": every digit is accumulated.
+void BM_ParseLongText(benchmark::State& state) {
+  budget::AdoptDecimalSeparator(",");
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::string text = "0," + std::string(n - 3, '0') + "1";
+  for (auto _ : state) benchmark::DoNotOptimize(budget::ParseDecimalText(text));
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseLongText)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();

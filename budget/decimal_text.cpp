@@ -38,8 +38,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // once infinite, multiplying by ten or a power of ten, adding a digit or
 // dividing by a power of ten keeps it so, and dividing never overflows. So
 // the parse needs no status flags.
+// A comparison, which keeps the value in the unit's registers.
 bool IsInfinite(Extended v) {
-  return (v.SignExponent() & kExtendedExponentMask) == kExtendedExponentMask;
+  static const Extended infinity = Extended::FromBits(kExtendedExponentMask, kExtendedIntegerBit);
+  return v.Abs() == infinity;
 }
 
 // The parse's own floating-point settings (64-bit precision, nearest, all
@@ -63,31 +65,26 @@ class ParseSettings {
 
 // The running value of the mantissa: times ten, rounded, plus the digit,
 // rounded, for every digit. While it stays below 10^18 every step is exact,
-// so it is kept as an integer until then, with the same value.
-class RunningValue {
- public:
-  void Take(int digit) {
-    if (!in_extended_) {
-      if (integer_ < kLastExactInteger) {
-        integer_ = integer_ * 10 + digit;
-        return;
-      }
-      extended_ = Extended::FromInt(integer_);
-      in_extended_ = true;
-    }
-    extended_ = extended_ * FinePowerOfTen(1) + Extended::FromInt(digit);
-  }
-  Extended Value() const { return in_extended_ ? extended_ : Extended::FromInt(integer_); }
-  // Only the extended steps can overflow.
-  bool Overflowed() const { return in_extended_ && IsInfinite(extended_); }
+// so an integer holds the same value; the parse keeps to that and hands a
+// longer mantissa to AccumulateInExtended.
+constexpr std::int64_t kLastExactInteger = 100000000000000000;  // times ten plus a digit stays below 10^18
 
- private:
-  // Below this, times ten plus a digit stays below 10^18.
-  static constexpr std::int64_t kLastExactInteger = 100000000000000000;
-  std::int64_t integer_ = 0;
-  Extended extended_;
-  bool in_extended_ = false;
-};
+// The running value of a mantissa of more than 18 significant digits (its
+// digits with the mark among them), and whether it overflowed on the way.
+[[gnu::noinline]] Extended AccumulateInExtended(std::string_view mantissa, bool& overflowed) {
+  std::int64_t integer = 0;
+  std::size_t i = 0;
+  for (; i < mantissa.size() && integer < kLastExactInteger; ++i) {
+    if (IsDigit(mantissa[i])) integer = integer * 10 + (mantissa[i] - '0');
+  }
+  Extended value = Extended::FromInt(integer);
+  const Extended ten = FinePowerOfTen(1);
+  for (; i < mantissa.size(); ++i) {
+    if (IsDigit(mantissa[i])) value = value * ten + Extended::FromInt(mantissa[i] - '0');
+  }
+  overflowed = IsInfinite(value);
+  return value;
+}
 
 // The digit record of a value: 0.d1d2... x 10^exponent.
 struct DigitRecord {
@@ -127,7 +124,7 @@ void WriteNineDigits(std::uint32_t v, char* out) {
 //
 // ToInt64 rounds to nearest, ties to even, exactly as rounding to an integral
 // extended value would, and every integer here lies far below 2^63.
-int EighteenDigits(Extended magnitude, int exponent, char* digits) {
+inline int EighteenDigits(const Extended& magnitude, int exponent, char* digits) {
   std::int64_t x = ScaleByPowerOfTen(magnitude, 18 - exponent).ToInt64();
   while (x >= kTenTo18) {  // runs at most once for any normal value
     x = (Extended::FromInt(x) / FinePowerOfTen(1)).ToInt64();
@@ -235,24 +232,27 @@ Extended ParseDecimalText(std::string_view text) {
   }
 
   // 3. The mantissa, at least one digit or the mark.
-  RunningValue value;
-  bool mantissa = false;
+  const std::size_t mantissa_begin = i;
+  std::int64_t integer = 0;
+  bool long_mantissa = false;
+  const auto take = [&](char digit) {
+    if (integer < kLastExactInteger) {
+      integer = integer * 10 + (digit - '0');
+    } else {
+      long_mantissa = true;
+    }
+  };
   std::int64_t fraction_digits = 0;
-  while (i < end && IsDigit(text[i])) {
-    value.Take(text[i] - '0');
-    mantissa = true;
-    ++i;
-  }
+  while (i < end && IsDigit(text[i])) take(text[i++]);
   if (i < end && text[i] == mark) {
-    mantissa = true;
     ++i;
     while (i < end && IsDigit(text[i])) {
-      value.Take(text[i] - '0');
+      take(text[i++]);
       ++fraction_digits;
-      ++i;
     }
   }
-  if (!mantissa) Refuse(text);
+  const std::size_t mantissa_end = i;
+  if (mantissa_end == mantissa_begin) Refuse(text);
 
   // 4. The exponent: digits are taken while it is below 500; a digit left
   // over refuses the text at step 6.
@@ -277,15 +277,16 @@ Extended ParseDecimalText(std::string_view text) {
 
   // The value, scaled by the exponent less the fraction digits. A power this
   // low gives zero, so a longer fraction needs no wider type.
-  bool overflowed = value.Overflowed();
+  bool overflowed = false;
+  Extended v = long_mantissa
+                   ? AccumulateInExtended(text.substr(mantissa_begin, mantissa_end - mantissa_begin), overflowed)
+                   : Extended::FromInt(integer);
   std::int64_t power = exponent - fraction_digits;
   if (power < kPowerGivingZero) power = kPowerGivingZero;
-  Extended v = value.Value();
   if (power != 0) v = ScaleByPowerOfTen(v, static_cast<std::int32_t>(power));
-  if (power > 0) overflowed = overflowed || IsInfinite(v);  // a division only shrinks
-  if (negative) v = -v;
+  if (power > 0 && IsInfinite(v)) overflowed = true;  // a division only shrinks
   if (overflowed) Refuse(text);
-  return v;
+  return negative ? -v : v;
 }
 
 std::size_t FormatDecimalTextTo(Extended v, char* out) noexcept {

@@ -115,9 +115,10 @@ class Extended {
     return Extended(x);
   }
 
-  // Sign operations touch the sign bit only and raise nothing.
-  Extended operator-() const noexcept { return FromBits(SignExponent() ^ kExtendedSignBit, Significand()); }
-  Extended Abs() const noexcept { return FromBits(SignExponent() & ~kExtendedSignBit, Significand()); }
+  // Sign operations touch the sign bit only and raise nothing (the unit's
+  // FCHS and FABS, which keep the value in its registers).
+  Extended operator-() const noexcept { return Extended(native_detail::Settle(-v_)); }
+  Extended Abs() const noexcept { return Extended(native_detail::Settle(__builtin_fabsl(v_))); }
   bool SignBit() const noexcept { return (SignExponent() & kExtendedSignBit) != 0; }
 
   friend Extended operator+(Extended a, Extended b) noexcept { return Extended(native_detail::Settle(a.v_ + b.v_)); }

@@ -72,17 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"smallest_normal", [] { return FromBitsOf(0x0001, 0x8000000000000000); }, "3,36210314311209E-4932"},
         FormatCase{"smallest_subnormal", [] { return FromBitsOf(0x0000, 0x0000000000000001); }, "0"},
         FormatCase{"largest_subnormal_negative", [] { return FromBitsOf(0x8000, 0x7FFFFFFFFFFFFFFF); }, "0"},
-        FormatCase{"pseudo_denormal", [] { return FromBitsOf(0x0000, 0x8000000000000000); }, "0"},
         FormatCase{"infinity", [] { return FromBitsOf(0x7FFF, 0x8000000000000000); }, "INF"},
         FormatCase{"minus_infinity", [] { return FromBitsOf(0xFFFF, 0x8000000000000000); }, "-INF"},
         FormatCase{"pseudo_infinity_is_infinity", [] { return FromBitsOf(0xFFFF, 0x4000000000000000); }, "-INF"},
         FormatCase{"quiet_nan", [] { return FromBitsOf(0x7FFF, 0xC000000000000000); }, "NAN"},
         FormatCase{"negative_nan", [] { return FromBitsOf(0xFFFF, 0xC000000000000001); }, "NAN"},
         FormatCase{"signalling_nan", [] { return FromBitsOf(0x7FFF, 0x8000000000000001); }, "NAN"},
-        FormatCase{"unnormal", [] { return FromBitsOf(0x4000, 0x4000000000000000); }, "NAN"},
         FormatCase{"first_digit_would_be_zero", [] { return Parsed("8,9E-4169"); }, "8,9E-4169"},
         FormatCase{"longest_text", [] { return Parsed("-1,23456789012345E-1234"); }, "-1,23456789012345E-1234"}),
     [](const auto& info) { return std::string(info.param.tag); });
+
+// Encodings the unit never produces. clang copies x87 values through the
+// unit's registers, whose loads turn these into other values, so they are
+// checked only where a copy keeps the bits.
+#if !(defined(__clang__) && !defined(BUDGET_SOFT_EXTENDED))
+INSTANTIATE_TEST_SUITE_P(
+    NonCanonical, Format,
+    testing::Values(FormatCase{"pseudo_denormal", [] { return FromBitsOf(0x0000, 0x8000000000000000); }, "0"},
+                    FormatCase{"unnormal", [] { return FromBitsOf(0x4000, 0x4000000000000000); }, "NAN"}),
+    [](const auto& info) { return std::string(info.param.tag); });
+#endif
 
 TEST(FormatDecimalText, UsesTheCurrentMark) {
   const Extended quarter = Parsed("0,25");

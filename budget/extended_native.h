@@ -31,6 +31,12 @@ inline long double Settle(long double x) noexcept {
   return x;
 }
 
+// The same for a comparison: its outcome is in hand before a later flag read.
+inline bool Settled(bool outcome) noexcept {
+  asm volatile("" : : "r"(outcome));
+  return outcome;
+}
+
 }  // namespace native_detail
 
 // The caller's x87 control word, saved by SaveFpControl.
@@ -127,11 +133,12 @@ class Extended {
   friend Extended operator/(Extended a, Extended b) noexcept { return Extended(native_detail::Settle(a.v_ / b.v_)); }
 
   // IEEE comparisons: -0 equals +0, a NaN is unordered with everything.
-  friend bool operator==(Extended a, Extended b) noexcept { return a.v_ == b.v_; }
-  friend bool operator<(Extended a, Extended b) noexcept { return a.v_ < b.v_; }
-  friend bool operator<=(Extended a, Extended b) noexcept { return a.v_ <= b.v_; }
-  friend bool operator>(Extended a, Extended b) noexcept { return a.v_ > b.v_; }
-  friend bool operator>=(Extended a, Extended b) noexcept { return a.v_ >= b.v_; }
+  // The ordering compares signal invalid on a quiet NaN as well.
+  friend bool operator==(Extended a, Extended b) noexcept { return native_detail::Settled(a.v_ == b.v_); }
+  friend bool operator<(Extended a, Extended b) noexcept { return native_detail::Settled(a.v_ < b.v_); }
+  friend bool operator<=(Extended a, Extended b) noexcept { return native_detail::Settled(a.v_ <= b.v_); }
+  friend bool operator>(Extended a, Extended b) noexcept { return native_detail::Settled(a.v_ > b.v_); }
+  friend bool operator>=(Extended a, Extended b) noexcept { return native_detail::Settled(a.v_ >= b.v_); }
 
  private:
   explicit Extended(long double v) noexcept : v_(v) {}

@@ -1,0 +1,44 @@
+#include "forms/field.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include <limits>
+
+namespace forms {
+
+Field::Field(QWidget* parent) : QLineEdit(parent) {
+  setMaxLength(std::numeric_limits<int>::max());
+  setFocusPolicy(Qt::StrongFocus);
+  // A selection stays while the window is inactive but is not drawn.
+  QPalette colours = palette();
+  colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
+  colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Inactive, QPalette::Text));
+  setPalette(colours);
+}
+
+void Field::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  const bool returning = away_with_window_ && (event->reason() == Qt::ActiveWindowFocusReason ||
+                                               event->reason() == Qt::PopupFocusReason);
+  away_with_window_ = false;
+  if (event->reason() != Qt::MouseFocusReason && !returning) selectAll();
+}
+
+void Field::focusOutEvent(QFocusEvent* event) {
+  away_with_window_ =
+      event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+  QLineEdit::focusOutEvent(event);
+}
+
+void Field::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // A single-line field has no use for Enter, and the window has no
+    // default button that it would press.
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+}  // namespace forms

@@ -1,0 +1,29 @@
+// A single-line field with a sunken border.
+#pragma once
+
+#include <QLineEdit>
+
+namespace forms {
+
+// Unlike a bare QLineEdit: no length limit; the whole text is selected when
+// the focus enters from the keyboard or is given at start (a mouse click
+// places the caret and selects nothing); the selection is hidden while the
+// window is inactive; Enter does nothing.
+class Field : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit Field(QWidget* parent);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // Set while the focus is away with the whole window (another window became
+  // active, or a popup opened): its return is no entry into the field.
+  bool away_with_window_ = false;
+};
+
+}  // namespace forms

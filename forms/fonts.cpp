@@ -1,0 +1,75 @@
+#include "forms/fonts.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QString>
+
+#include <array>
+#include <cstdlib>
+
+#include "forms/bitmap_strikes.h"
+
+namespace forms {
+namespace {
+
+// The strikes of the bitmap dialog face by character height: the converted
+// font file records each strike only by its line height (its pixels per em),
+// so the internal leading of the classic face is kept here.
+struct DialogStrike {
+  int char_height;
+  int line_height;
+};
+constexpr std::array<DialogStrike, 3> kDialogStrikes = {{
+    {11, 13},  // 8 points at 96 pixels per inch
+    {13, 16},  // 10 points
+    {16, 20},  // 12 points
+}};
+
+int DialogLineHeight(int char_height) {
+  const DialogStrike* best = &kDialogStrikes.front();
+  for (const DialogStrike& strike : kDialogStrikes) {
+    if (std::abs(strike.char_height - char_height) < std::abs(best->char_height - char_height)) best = &strike;
+  }
+  return best->line_height;
+}
+
+bool RegisterDialogFont() {
+  QFile file(QStringLiteral(FORMS_MS_SANS_SERIF_FILE));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray data = file.readAll();
+  bool any = false;
+  for (int ppem : BitmapStrikeSizes(data)) {
+    const QByteArray copy = WithBitmapStrikeFirst(data, ppem);
+    if (!copy.isEmpty() && QFontDatabase::addApplicationFontFromData(copy) >= 0) any = true;
+  }
+  return any && QFontDatabase::families().contains(QString::fromUtf8(kDialogFamily.data(), kDialogFamily.size()));
+}
+
+}  // namespace
+
+bool LoadDialogFont() {
+  static const bool loaded = RegisterDialogFont();
+  return loaded;
+}
+
+bool HaveBitmapDialogFont() { return LoadDialogFont(); }
+
+QFont MakeFont(const FontSpec& spec) {
+  QFont font;
+  const bool dialog_face = spec.family == kDialogFamily;
+  if (dialog_face && LoadDialogFont()) {
+    font.setFamily(QString::fromUtf8(kDialogFamily.data(), kDialogFamily.size()));
+    font.setPixelSize(DialogLineHeight(spec.char_height));
+  } else {
+    const std::string_view family = dialog_face ? kDialogFallbackFamily : spec.family;
+    font.setFamily(QString::fromUtf8(family.data(), family.size()));
+    font.setPixelSize(spec.char_height);
+  }
+  font.setWeight(QFont::Normal);
+  font.setStyle(QFont::StyleNormal);
+  font.setKerning(false);
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+}  // namespace forms

@@ -1,0 +1,152 @@
+#include "forms/message_box.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+#include "forms/application.h"
+
+namespace forms {
+namespace {
+
+// The box's measures at 96 pixels per inch, those of the classic message
+// box: the text and icon sit inside the margins, the button below them.
+constexpr int kHorzMargin = 12;
+constexpr int kVertMargin = 8;
+constexpr int kIconTextSpacing = 10;
+constexpr int kTextButtonSpacing = 10;
+constexpr int kIconSize = 32;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+
+QString BoxCaption() {
+  if (const Application* app = Application::Instance()) return app->Title();
+  return ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
+}
+
+// The font that the desktop uses for the texts of its message boxes; the
+// application font where the desktop names none.
+QFont MessageBoxFont() { return QApplication::font("QMessageBoxLabel"); }
+
+}  // namespace
+
+QWidget* BoxOwner() {
+  if (QWidget* active = QApplication::activeWindow(); active != nullptr && qobject_cast<MessageBox*>(active) == nullptr)
+    return active;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->isWindow() && qobject_cast<MessageBox*>(w) == nullptr &&
+        w->windowType() != Qt::Desktop)
+      return w;
+  }
+  return nullptr;
+}
+
+MessageBox::MessageBox(const QString& text, BoxIcon icon, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  setWindowTitle(BoxCaption());
+  setWindowModality(Qt::ApplicationModal);
+  setSizeGripEnabled(false);
+
+  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  const QRect screen_rect = screen != nullptr ? screen->geometry() : QRect(0, 0, 800, 600);
+
+  // The text is measured the way it will be drawn: wrapped at word breaks
+  // within half the screen's width, and the label takes exactly that size.
+  text_label_ = new QLabel(this);
+  text_label_->setObjectName(QStringLiteral("MessageText"));
+  text_label_->setFont(MessageBoxFont());
+  text_label_->setTextFormat(Qt::PlainText);
+  text_label_->setWordWrap(true);
+  text_label_->setText(text);
+  text_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  text_label_->setTextInteractionFlags(Qt::NoTextInteraction);
+  const int wrap_width = std::max(1, screen_rect.width() / 2);
+  const QRect text_rect = QFontMetrics(text_label_->font())
+                              .boundingRect(QRect(0, 0, wrap_width, 0), Qt::AlignLeft | Qt::TextWordWrap, text);
+  // One pixel of slack keeps QLabel from wrapping a line that fits exactly.
+  const QSize text_size(text_rect.width() + 1, std::max(text_rect.height(), QFontMetrics(text_label_->font()).height()));
+
+  int text_left = kHorzMargin;
+  int content_height = text_size.height();
+  if (icon == BoxIcon::Error) {
+    auto* icon_label = new QLabel(this);
+    icon_label->setObjectName(QStringLiteral("MessageIcon"));
+    icon_label->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(kIconSize, kIconSize));
+    icon_label->setGeometry(kHorzMargin, kVertMargin, kIconSize, kIconSize);
+    text_left += kIconSize + kIconTextSpacing;
+    content_height = std::max(content_height, kIconSize);
+  }
+  text_label_->setGeometry(text_left, kVertMargin, text_size.width(), text_size.height());
+
+  const int client_width = std::max(text_left + text_size.width(), kHorzMargin + kButtonWidth) + kHorzMargin;
+  const int button_top = kVertMargin + content_height + kTextButtonSpacing;
+  const int client_height = button_top + kButtonHeight + kVertMargin;
+
+  ok_button_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_button_->setObjectName(QStringLiteral("OkButton"));
+  ok_button_->setGeometry((client_width - kButtonWidth) / 2, button_top, kButtonWidth, kButtonHeight);
+  ok_button_->setDefault(true);
+  ok_button_->setAutoDefault(true);
+  // "OK" is also the cancel button: every way of closing gives the same
+  // result, which nobody reads.
+  connect(ok_button_, &QPushButton::clicked, this, &QDialog::reject);
+  ok_button_->setFocus(Qt::OtherFocusReason);
+
+  setFixedSize(client_width, client_height);
+  screen_rect_ = screen_rect;
+  CentreOnScreen();
+}
+
+void MessageBox::CentreOnScreen() {
+  // The frame counts: the box as the user sees it stands in the middle.
+  QRect frame(QPoint(0, 0), frameGeometry().size());
+  frame.moveCenter(screen_rect_.center());
+  move(frame.topLeft());
+}
+
+void MessageBox::showEvent(QShowEvent* event) {
+  // Only now does the platform know the frame around the box.
+  CentreOnScreen();
+  QDialog::showEvent(event);
+}
+
+void MessageBox::Run() {
+  Application* app = Application::Instance();
+  if (app != nullptr && app->Ending()) return;
+  if (app != nullptr) app->BoxOpened(this);
+  exec();
+  if (app != nullptr) app->BoxClosed(this);
+  // The window below becomes active again, with the focus where it was;
+  // a window manager would do the same, but not every platform has one.
+  if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) owner->activateWindow();
+}
+
+void MessageBox::keyPressEvent(QKeyEvent* event) {
+  // A window manager turns Alt+F4 into a close request before the box sees
+  // the key; where none does, the box honours the key itself.
+  if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+    event->accept();
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void ShowMessage(const QString& text) {
+  MessageBox box(text, BoxIcon::None, BoxOwner());
+  box.Run();
+}
+
+void ShowErrorBox(const QString& text) {
+  MessageBox box(text, BoxIcon::Error, BoxOwner());
+  box.Run();
+}
+
+}  // namespace forms

@@ -1,0 +1,175 @@
+// The message box: how it closes, what it shows, where it stands, and that
+// the window below it takes no input while it is open.
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <functional>
+
+#include "app_test_main.h"
+#include "box_driver.h"
+#include "forms/application.h"
+#include "forms/message_box.h"
+
+namespace {
+
+// A stand-in for the main window: one button that counts its clicks.
+class StandInWindow : public QWidget {
+ public:
+  StandInWindow() {
+    setWindowTitle(QStringLiteral("Stand-in"));
+    resize(300, 200);
+    button = new QPushButton(QStringLiteral("Count"), this);
+    button->setGeometry(10, 10, 100, 30);
+    connect(button, &QPushButton::clicked, [this] { ++clicks; });
+  }
+  QPushButton* button = nullptr;
+  int clicks = 0;
+};
+
+using BoxAction = std::function<void(forms::MessageBox*)>;
+
+void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// A click as the platform delivers it, to the window and not straight to the
+// widget, so that modality applies to it.
+void ClickThroughWindowSystem(QWidget* target) {
+  QTest::mouseClick(target->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    target->mapTo(target->window(), target->rect().center()));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(BoxAction)
+
+class MessageBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    window_ = std::make_unique<StandInWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+  void cleanup() { window_.reset(); }
+
+  void closesOnlyByItsWays_data() {
+    QTest::addColumn<BoxAction>("action");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("enter") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_Return); }) << true;
+    QTest::newRow("keypad-enter") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_Enter); }) << true;
+    QTest::newRow("escape") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_Escape); }) << true;
+    QTest::newRow("space") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_Space); }) << true;
+    QTest::newRow("alt-f4") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_F4, Qt::AltModifier); })
+                            << true;
+    QTest::newRow("close-box") << BoxAction([](forms::MessageBox* box) { box->close(); }) << true;
+    QTest::newRow("ok-click") << BoxAction([](forms::MessageBox* box) { QTest::mouseClick(box->OkButton(), Qt::LeftButton); })
+                              << true;
+    QTest::newRow("letter-key") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_A); }) << false;
+    QTest::newRow("tab-key") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_Tab); }) << false;
+    QTest::newRow("f4-alone") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_F4); }) << false;
+  }
+  void closesOnlyByItsWays() {
+    QFETCH(BoxAction, action);
+    QFETCH(bool, closes);
+    bool still_open_after_action = false;
+    const auto outcome = box_driver::WhileBoxOpen([] { forms::ShowMessage(QStringLiteral("Проверка")); },
+                                                  [&](forms::MessageBox* box) {
+                                                    action(box);
+                                                    QCoreApplication::processEvents();
+                                                    still_open_after_action = box->isVisible();
+                                                    if (!closes) box->reject();
+                                                  });
+    QVERIFY(outcome.action_ran);
+    QVERIFY(!outcome.guard_closed_box);
+    QCOMPARE(still_open_after_action, !closes);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  }
+
+  void showsTitleTextAndOneDefaultButtonWithoutIcon() {
+    box_driver::WhileBoxOpen([] { forms::ShowMessage(QStringLiteral("Текст <b>как есть</b>")); },
+                             [](forms::MessageBox* box) {
+                               QCOMPARE(box->windowTitle(), forms::Application::Instance()->Title());
+                               QCOMPARE(box->TextLabel()->text(), QStringLiteral("Текст <b>как есть</b>"));
+                               QCOMPARE(box->TextLabel()->textFormat(), Qt::PlainText);
+                               QCOMPARE(box->TextLabel()->font(), QApplication::font("QMessageBoxLabel"));
+                               const auto buttons = box->findChildren<QPushButton*>();
+                               QCOMPARE(buttons.size(), 1);
+                               QCOMPARE(buttons.front()->text(), QStringLiteral("OK"));
+                               QVERIFY(buttons.front()->isDefault());
+                               QCOMPARE(QApplication::focusWidget(), buttons.front());
+                               for (const QLabel* label : box->findChildren<QLabel*>())
+                                 QVERIFY(label->pixmap().isNull());
+                               QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+                               const Qt::WindowFlags flags = box->windowFlags();
+                               QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+                               QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+                               QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+                               QCOMPARE(box->minimumSize(), box->maximumSize());
+                               box->reject();
+                             });
+  }
+
+  void wrapsAtHalfTheScreenAndStandsCentred_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("short") << QStringLiteral("Коротко") << false;
+    QTest::newRow("long") << QStringLiteral("Мощность передатчика не может быть ниже чувствительности приемника ").repeated(6)
+                          << true;
+  }
+  void wrapsAtHalfTheScreenAndStandsCentred() {
+    QFETCH(QString, text);
+    QFETCH(bool, wraps);
+    box_driver::WhileBoxOpen([&] { forms::ShowMessage(text); },
+                             [&](forms::MessageBox* box) {
+                               const QRect screen = window_->screen()->geometry();
+                               const QLabel* label = box->TextLabel();
+                               const int line_height = QFontMetrics(label->font()).height();
+                               QVERIFY(label->width() <= screen.width() / 2 + 1);
+                               QCOMPARE(label->height() > line_height, wraps);
+                               // Every line fits the label: nothing of the text is cut.
+                               const QRect needed = QFontMetrics(label->font())
+                                                        .boundingRect(QRect(0, 0, label->width(), 0),
+                                                                      Qt::TextWordWrap, text);
+                               QVERIFY(needed.height() <= label->height());
+                               QVERIFY(box->rect().contains(label->geometry()));
+                               QVERIFY(qAbs(box->frameGeometry().center().x() - screen.center().x()) <= 1);
+                               QVERIFY(qAbs(box->frameGeometry().center().y() - screen.center().y()) <= 1);
+                               box->reject();
+                             });
+  }
+
+  void windowBelowTakesNoInputWhileOpen() {
+    box_driver::WhileBoxOpen([] { forms::ShowMessage(QStringLiteral("Ждите")); },
+                             [this](forms::MessageBox* box) {
+                               ClickThroughWindowSystem(window_->button);
+                               QCoreApplication::processEvents();
+                               QCOMPARE(window_->clicks, 0);
+                               box->reject();
+                             });
+    // The same click counts once the box is gone, so the check above means
+    // something.
+    ClickThroughWindowSystem(window_->button);
+    QCOMPARE(window_->clicks, 1);
+  }
+
+  void focusReturnsToTheWindow() {
+    window_->button->setFocus();
+    box_driver::WhileBoxOpen([] { forms::ShowMessage(QStringLiteral("Фокус")); },
+                             [](forms::MessageBox*) { PressOnFocus(Qt::Key_Escape); });
+    QTRY_COMPARE(QApplication::activeWindow(), window_.get());
+    QCOMPARE(QApplication::focusWidget(), window_->button);
+  }
+
+ private:
+  std::unique_ptr<StandInWindow> window_;
+};
+
+FORMS_APP_TEST_MAIN(MessageBoxTest)
+#include "message_box_test.moc"

@@ -1,0 +1,92 @@
+// What a screen reader learns of the window: each field and result label
+// with its row's caption and its value, and each new verdict.
+#include <QAccessible>
+#include <QTest>
+
+#include "window_fixture.h"
+
+using window_fixture::Find;
+
+namespace {
+
+QList<QPair<QObject*, QAccessible::Event>> g_events;
+
+void RecordEvent(QAccessibleEvent* event) { g_events.append({event->object(), event->type()}); }
+
+}  // namespace
+
+class WindowAccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    form_ = window_fixture::ShowWindow();
+    QVERIFY(form_ != nullptr);
+  }
+  void cleanup() { form_.reset(); }
+
+  void NameAndValue_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("power") << "Edit1" << "Мощность передатчика, дБм" << "0";
+    QTest::newRow("sensitivity") << "Edit2" << "Чувствительность приемника, дБм" << "0";
+    QTest::newRow("margin") << "Edit16" << "Запас мощности, дБ" << "3";
+    QTest::newRow("trunk count") << "Edit3" << "Длина магистрали, Кол-во, км." << "0";
+    QTest::newRow("trunk loss") << "Edit8" << "Длина магистрали, Затухание, дБ" << "0,25";
+    QTest::newRow("trunk result") << "Label30" << "Длина магистрали, Результат, дБ" << "0";
+    QTest::newRow("splice loss") << "Edit9" << "Сварные соединения, Затухание, дБ" << "0,05";
+    QTest::newRow("connector result") << "Label38" << "Оптические разъемы, Результат, дБ" << "0";
+    QTest::newRow("mechanical count") << "Edit6" << "Механические соединители, Кол-во, шт." << "0";
+    QTest::newRow("OADM loss") << "Edit14" << "OADM мультиплексор, Затухание, дБ" << "1,2";
+    QTest::newRow("OADM result") << "Label41" << "OADM мультиплексор, Результат, дБ" << "0";
+    QTest::newRow("xWDM count") << "Edit7" << "xWDM мультиплексор, Кол-во, шт." << "0";
+    QTest::newRow("xWDM result") << "Label40" << "xWDM мультиплексор, Результат, дБ" << "0";
+  }
+  void NameAndValue() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Find<QWidget>(*form_, control));
+    QVERIFY(a != nullptr);
+    QCOMPARE(a->text(QAccessible::Name), name);
+    QCOMPARE(a->text(QAccessible::Value), value);
+  }
+
+  void ResultValueFollowsTheCalculation() {
+    form_->Edit3->setText(QStringLiteral("40"));
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form_->Label30);
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("10"));
+    QAccessibleInterface* verdict = QAccessible::queryAccessibleInterface(form_->Label17);
+    QCOMPARE(verdict->role(), QAccessible::StatusBar);
+    QCOMPARE(verdict->text(QAccessible::Name), form_->Label17->Text());
+  }
+
+  void NewVerdictIsAnnounced() {
+    // Events reach a handler only while a screen reader's bridge is active;
+    // the offscreen platform has none.
+    QAccessible::setActive(true);
+    if (!QAccessible::isActive()) QSKIP("no accessibility bridge on this platform");
+    QAccessible::installUpdateHandler(&RecordEvent);
+    g_events.clear();
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QAccessible::installUpdateHandler(nullptr);
+    QVERIFY(g_events.contains(qMakePair(static_cast<QObject*>(form_->Label17), QAccessible::NameChanged)));
+  }
+
+  void NothingShownChanges() {
+    // The spoken captions live beside the window: no text on screen moves.
+    QCOMPARE(form_->Label30->Text(), QStringLiteral("0"));
+    QCOMPARE(form_->Label30->geometry(), QRect(347, 80, 6, 13));
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("0"));
+    QVERIFY(form_->Edit3->toolTip().isEmpty());
+    QVERIFY(form_->Label17->toolTip().isEmpty());
+  }
+
+ private:
+  std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(WindowAccessibilityTest)
+#include "window_accessibility_test.moc"

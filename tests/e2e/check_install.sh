@@ -1,0 +1,35 @@
+#!/bin/bash
+# Installs the build into a scratch prefix and checks what a Linux desktop
+# needs to offer the program in its menu: the program, an entry that names
+# it and its icon by paths that exist, and the icon as drawn.
+#
+# Usage: check_install.sh BUILD_DIR PREFIX
+set -u
+build=$1
+prefix=$2
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+
+passed=0
+failed=0
+check() {
+  local name=$1
+  shift
+  if "$@"; then echo "PASS: $name"; passed=$((passed + 1)); else echo "FAIL: $name"; failed=$((failed + 1)); fi
+}
+entry_value() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
+
+program="$prefix/bin/tessavo"
+entry="$prefix/share/applications/tessavo.desktop"
+check "program installed and executable" test -x "$program"
+check "desktop entry installed" test -f "$entry"
+check "entry is an application" test "$(entry_value Type)" = Application
+check "entry runs the installed program" test "$(entry_value Exec)" = "$program"
+icon=$(entry_value Icon)
+check "entry's icon exists" test -f "$icon"
+check "icon is the program's picture" cmp -s "$icon" "$(dirname "$0")/../../calc/resources/tessavo.png"
+check "entry's window class is the program's" test "$(entry_value StartupWMClass)" = tessavo
+check "entry is shown in a menu category" grep -q '^Categories=.*Utility;' "$entry"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

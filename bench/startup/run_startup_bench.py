@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Start-up time and peak memory of the calculator against a bare Qt window.
+
+Both programs carry the same probe: at their window's first completed paint
+they print the moment (CLOCK_MONOTONIC) and their peak resident memory, and
+end. This script starts them one after the other, alternating which goes
+first, under one Xvfb display without a window manager, and reports the
+medians and the ratios of the calculator to the bare window.
+
+  bench/startup/run_startup_bench.py [--build build-app] [--runs 40]
+
+Build first:  cmake -S . -B build-app -DBUILD_BENCHMARKS=ON &&
+              cmake --build build-app -j2 --target tessavo_startup_probe bare_window_probe
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+TIME_TARGET = 1.15
+MEMORY_TARGET = 1.10
+WARM_UP_RUNS = 3
+PROBE_LINE = re.compile(r"painted_monotonic_ns=(\d+) since_start_ms=(\d+) peak_rss_kib=(\d+)")
+
+
+def free_display():
+    for n in range(91, 190):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return f":{n}"
+    sys.exit("no free display")
+
+
+def start_xvfb(display):
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0:
+            return xvfb
+        time.sleep(0.1)
+    xvfb.kill()
+    sys.exit("Xvfb did not start")
+
+
+def run_once(program, env):
+    """(milliseconds from the start request to the first paint, peak RSS in KiB)"""
+    started = time.monotonic_ns()
+    done = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
+    match = PROBE_LINE.search(done.stdout)
+    if done.returncode != 0 or match is None:
+        sys.exit(f"{program}: exit {done.returncode}, output {done.stdout!r} {done.stderr!r}")
+    return (int(match.group(1)) - started) / 1e6, int(match.group(3))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build-app")
+    parser.add_argument("--runs", type=int, default=40)
+    args = parser.parse_args()
+
+    programs = {
+        "calculator": os.path.join(args.build, "bench/startup/tessavo_startup_probe"),
+        "bare window": os.path.join(args.build, "bench/startup/bare_window_probe"),
+    }
+    for path in programs.values():
+        if not os.access(path, os.X_OK):
+            sys.exit(f"{path} is not built")
+    for tool in ("Xvfb", "xdpyinfo"):
+        if shutil.which(tool) is None:
+            sys.exit(f"{tool} is not installed")
+
+    display = free_display()
+    xvfb = start_xvfb(display)
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    results = {name: [] for name in programs}
+    try:
+        for i in range(WARM_UP_RUNS + args.runs):
+            order = list(programs) if i % 2 == 0 else list(reversed(programs))
+            for name in order:
+                sample = run_once(programs[name], env)
+                if i >= WARM_UP_RUNS:
+                    results[name].append(sample)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+    medians = {name: (statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples))
+               for name, samples in results.items()}
+    calc_ms, calc_kib = medians["calculator"]
+    bare_ms, bare_kib = medians["bare window"]
+    time_ratio = calc_ms / bare_ms
+    memory_ratio = calc_kib / bare_kib
+    print(f"runs per program: {args.runs} (after {WARM_UP_RUNS} warm-up runs), alternating, one Xvfb")
+    print("| program | start to first paint, median | peak RSS, median |")
+    print("|---|---|---|")
+    print(f"| calculator (tessavo) | {calc_ms:.1f} ms | {calc_kib / 1024:.1f} MiB |")
+    print(f"| bare Qt window, 67 controls | {bare_ms:.1f} ms | {bare_kib / 1024:.1f} MiB |")
+    print(f"| ratio (target) | {time_ratio:.3f} (<= {TIME_TARGET}) | {memory_ratio:.3f} (<= {MEMORY_TARGET}) |")
+    quartiles = {name: statistics.quantiles([s[0] for s in samples], n=4) for name, samples in results.items()}
+    for name, (q1, _, q3) in quartiles.items():
+        print(f"{name}: time quartiles {q1:.1f} .. {q3:.1f} ms")
+    met = time_ratio <= TIME_TARGET and memory_ratio <= MEMORY_TARGET
+    print("targets met" if met else "targets NOT met")
+    return 0 if met else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

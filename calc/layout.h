@@ -54,8 +54,8 @@ struct WindowProperties {
   int top;
   int outer_width;
   int outer_height;
-  forms::FontSpec base_font;
-  forms::FontSpec verdict_font;
+  forms::FontChoice base_font;
+  forms::FontChoice verdict_font;
 };
 
 inline constexpr WindowProperties kWindowProperties = {

@@ -54,16 +54,16 @@ bool LoadDialogFont() {
 
 bool HaveBitmapDialogFont() { return LoadDialogFont(); }
 
-QFont MakeFont(const FontSpec& spec) {
+QFont MakeFont(const FontChoice& choice) {
   QFont font;
-  const bool dialog_face = spec.family == kDialogFamily;
+  const bool dialog_face = choice.family == kDialogFamily;
   if (dialog_face && LoadDialogFont()) {
     font.setFamily(QString::fromUtf8(kDialogFamily.data(), kDialogFamily.size()));
-    font.setPixelSize(DialogLineHeight(spec.char_height));
+    font.setPixelSize(DialogLineHeight(choice.char_height));
   } else {
-    const std::string_view family = dialog_face ? kDialogFallbackFamily : spec.family;
+    const std::string_view family = dialog_face ? kDialogFallbackFamily : choice.family;
     font.setFamily(QString::fromUtf8(family.data(), family.size()));
-    font.setPixelSize(spec.char_height);
+    font.setPixelSize(choice.char_height);
   }
   font.setWeight(QFont::Normal);
   font.setStyle(QFont::StyleNormal);

@@ -10,7 +10,7 @@ namespace forms {
 // A font as a stored layout gives it: a family and the character height in
 // pixels at 96 pixels per inch, the height of the characters without the
 // internal leading ("Height -11" of the classic desktop gives 11).
-struct FontSpec {
+struct FontChoice {
   std::string_view family;
   int char_height;
 };
@@ -27,10 +27,10 @@ bool LoadDialogFont();
 // Whether the bitmap dialog face was found and registered.
 bool HaveBitmapDialogFont();
 
-// The Qt font for `spec`. A bitmap face is addressed by the line height of
+// The Qt font for `choice`. A bitmap face is addressed by the line height of
 // one of its strikes; the dialog face's strikes are chosen by their character
 // height as the classic desktop does. Not antialiased and not kerned, as the
 // classic desktop draws text, so that text extents match it pixel for pixel.
-QFont MakeFont(const FontSpec& spec);
+QFont MakeFont(const FontChoice& choice);
 
 }  // namespace forms

@@ -12,7 +12,7 @@ if [ ! -x "$build/bench/budget_bench" ]; then
 fi
 json=$(mktemp)
 "$build/bench/budget_bench" --benchmark_repetitions=11 --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.2 --benchmark_format=json >"$json"
+  --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true --benchmark_format=json >"$json"
 python3 - "$json" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
@@ -20,7 +20,7 @@ median = {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
 def ns(name): return median[name]["real_time"]
 print("| benchmark | median time per iteration (ns) |")
 print("|---|---|")
-for name, r in median.items():
+for name, r in sorted(median.items(), key=lambda kv: (kv[0].split("/")[0], int(kv[0].split("/")[1]) if "/" in kv[0] else 0)):
     print(f"| {name} | {r['real_time']:.1f} |")
 print()
 print(f"parse:  strtold / ParseDecimalText = {ns('BM_strtold') / ns('BM_ParseDecimalText'):.2f}")

@@ -44,13 +44,7 @@ void GroupBox::paintEvent(QPaintEvent*) {
 }
 
 void GroupBox::keyPressEvent(QKeyEvent* event) {
-  bool forward = true;
-  if (hasFocus() && IsFocusArrow(event->key(), event->modifiers(), &forward)) {
-    MoveFocusAmongSiblings(this, forward);
-    event->accept();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  if (!MoveFocusOnArrow(this, event)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace forms

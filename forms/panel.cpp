@@ -27,13 +27,7 @@ void Panel::paintEvent(QPaintEvent*) {
 }
 
 void Panel::keyPressEvent(QKeyEvent* event) {
-  bool forward = true;
-  if (hasFocus() && IsFocusArrow(event->key(), event->modifiers(), &forward)) {
-    MoveFocusAmongSiblings(this, forward);
-    event->accept();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  if (!MoveFocusOnArrow(this, event)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace forms

@@ -26,13 +26,7 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
     click();
     return;
   }
-  bool forward = true;
-  if (IsFocusArrow(event->key(), event->modifiers(), &forward)) {
-    MoveFocusAmongSiblings(this, forward);
-    event->accept();
-    return;
-  }
-  QPushButton::keyPressEvent(event);
+  if (!MoveFocusOnArrow(this, event)) QPushButton::keyPressEvent(event);
 }
 
 }  // namespace forms

@@ -51,13 +51,7 @@ void RadioButton::focusInEvent(QFocusEvent* event) {
 }
 
 void RadioButton::keyPressEvent(QKeyEvent* event) {
-  bool forward = true;
-  if (IsFocusArrow(event->key(), event->modifiers(), &forward)) {
-    MoveFocusAmongSiblings(this, forward);
-    event->accept();
-    return;
-  }
-  QRadioButton::keyPressEvent(event);
+  if (!MoveFocusOnArrow(this, event)) QRadioButton::keyPressEvent(event);
 }
 
 void RadioButton::mouseDoubleClickEvent(QMouseEvent* event) {

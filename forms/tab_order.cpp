@@ -1,5 +1,6 @@
 #include "forms/tab_order.h"
 
+#include <QKeyEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -81,6 +82,16 @@ bool IsFocusArrow(int key, Qt::KeyboardModifiers modifiers, bool* forward) {
     default:
       return false;
   }
+}
+
+bool MoveFocusOnArrow(QWidget* focused, QKeyEvent* event) {
+  // A container also receives the keys its fields leave unused (an arrow at
+  // the end of a field's text); those are not its own.
+  bool forward = true;
+  if (!focused->hasFocus() || !IsFocusArrow(event->key(), event->modifiers(), &forward)) return false;
+  MoveFocusAmongSiblings(focused, forward);
+  event->accept();
+  return true;
 }
 
 }  // namespace forms

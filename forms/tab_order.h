@@ -6,6 +6,7 @@
 #include <QList>
 #include <Qt>
 
+class QKeyEvent;
 class QWidget;
 
 namespace forms {
@@ -38,5 +39,10 @@ void MoveFocusAmongSiblings(QWidget* focused, bool forward);
 
 // Whether the key is an arrow key that moves the focus so (Alt up).
 bool IsFocusArrow(int key, Qt::KeyboardModifiers modifiers, bool* forward);
+
+// For a control whose arrow keys move the focus: when it has the focus and
+// the key is such an arrow, moves the focus, accepts the event and returns
+// true.
+bool MoveFocusOnArrow(QWidget* focused, QKeyEvent* event);
 
 }  // namespace forms

@@ -53,7 +53,12 @@ class ParseSettings {
     if (!standing_) InstallStandardFpControl();
   }
   ~ParseSettings() {
-    if (!standing_) RestoreFpControl(saved_);
+    // A caller's settings may unmask what the parse raised; clear it first,
+    // so that their next operation does not trap on it.
+    if (!standing_) {
+      ClearFpFlags();
+      RestoreFpControl(saved_);
+    }
   }
   ParseSettings(const ParseSettings&) = delete;
   ParseSettings& operator=(const ParseSettings&) = delete;

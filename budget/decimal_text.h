@@ -24,10 +24,11 @@ namespace budget {
 // subnormal values or zero; a value that overflows at any step is refused.
 //
 // Runs under settings of its own (64-bit precision, nearest, all masked) and
-// restores the caller's control settings. Raises no failure flag: an
-// accepted text leaves at most inexact, underflow and denormal raised (the
-// unit's flag clearing would cost more than the whole parse), a refused one
-// leaves every flag clear.
+// restores the caller's control settings. Raises no failure flag. Under the
+// standing settings an accepted text leaves inexact, underflow and denormal
+// as its steps raised them, and the caller's flags as they were (the unit's
+// flag clearing would cost more than the whole parse); under other settings,
+// and after a refusal, it leaves every flag clear.
 // Refusal: throws EConvertError "'<text>' is not a valid floating point value".
 // Allocates nothing when it accepts.
 Extended ParseDecimalText(std::string_view text);

@@ -9,6 +9,11 @@
 namespace budget {
 namespace {
 
+// The report runs code of the window's (a box with its own event loop, a
+// label's measuring) between our operations; whatever flags that raises must
+// not fail our next one.
+void AfterReport() { ClearFpFlags(); }
+
 // The body of one press; every failure leaves it as an exception.
 void Calculate(const FieldTexts& texts, LinkBudgetReport& report) {
   const auto read = [&texts](Field f) { return ParseDecimalText(TextOf(texts, f)); };
@@ -22,12 +27,16 @@ void Calculate(const FieldTexts& texts, LinkBudgetReport& report) {
   {
     const Extended power = read(Field::Edit1);
     const Extended sensitivity = read(Field::Edit2);
-    if (power < sensitivity) report.Warn(kWarningText);
+    if (power < sensitivity) {
+      report.Warn(kWarningText);
+      AfterReport();
+    }
   }
 
   // 2. Each row's loss, shown before the next row is read.
   for (std::size_t k = 0; k < kRowCount; ++k) {
     report.RowLoss(k, FormatDecimalText(row_loss(kElementRows[k])));
+    AfterReport();
   }
 
   // 3. The total, read afresh and held as a double; each addition rounds

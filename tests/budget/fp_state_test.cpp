@@ -85,6 +85,22 @@ TEST(ParseSettings, RunsUnderItsOwnSettingsAndRestoresTheCallers) {
   EXPECT_TRUE(refused);
   EXPECT_EQ(after, callers);
 }
+
+// A caller that unmasks inexact must not find the parse's inexact pending:
+// its next operation would trap.
+TEST(ParseSettings, LeavesNothingPendingForACallerThatUnmasksInexact) {
+  ScopedDecimalMark comma(",");
+  const std::uint16_t standing = ControlWord();
+  ClearFpFlags();
+  LoadControlWord(static_cast<std::uint16_t>(standing & ~0x0020u));
+  const Bits tenth = BitsOf(ParseDecimalText("0,1"));
+  const unsigned flags = FpFlags();
+  const Extended exact = Extended::FromInt(2) + Extended::FromInt(3);  // traps on a pending inexact
+  LoadControlWord(standing);
+  EXPECT_EQ(tenth, NearestTo("0.1"));
+  EXPECT_EQ(flags, 0u);
+  EXPECT_EQ(BitsOf(exact), NearestTo("5"));
+}
 #endif
 
 }  // namespace

@@ -34,6 +34,7 @@ class Recorder : public LinkBudgetReport {
  public:
   std::vector<std::string> calls;
   std::function<void()> on_warn;
+  std::function<void()> on_row;
 
   void Warn(std::string_view text) override {
     calls.push_back("warn: " + std::string(text));
@@ -41,6 +42,7 @@ class Recorder : public LinkBudgetReport {
   }
   void RowLoss(std::size_t row, std::string_view text) override {
     calls.push_back("row " + std::to_string(row + 1) + ": " + std::string(text));
+    if (on_row) on_row();
   }
   void SetVerdictColour(VerdictColour colour) override {
     calls.push_back(colour == VerdictColour::Green ? "green" : "red");
@@ -228,6 +230,22 @@ TEST(LinkBudgetFailures, AFailingReportCallEndsTheRunWithTheError) {
   TextOf(texts, Field::Edit1) = "-1";
   RunLinkBudget(texts, report);
   EXPECT_EQ(report.calls, (std::vector<std::string>{kWarn, kFail}));
+}
+
+// The window's own code runs inside a press (the warning box's event loop,
+// the labels' measuring); a flag it leaves raised is not a failure of ours.
+TEST(LinkBudgetFailures, FlagsRaisedByTheReportFailNothing) {
+  ScopedDecimalMark comma(",");
+  const Extended largest = Extended::FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+  const auto overflow_outside = [largest] { (void)(largest * largest); };
+  FieldTexts texts = StartTexts();
+  for (const auto& [field, text] : kSecondRow) TextOf(texts, field) = text;
+  TextOf(texts, Field::Edit1) = "-30";
+  Recorder report;
+  report.on_warn = overflow_outside;
+  report.on_row = overflow_outside;
+  RunLinkBudget(texts, report);
+  EXPECT_EQ(report.calls, Then(Then({kWarn}, kSecondRowLosses), {"red", Short("17,5")}));
 }
 
 // A failed press leaves nothing behind: the same texts give the same result

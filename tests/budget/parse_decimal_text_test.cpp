@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "budget/decimal_text.h"
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"exponent_leading_zeros", "1E0000003", NearestTo("1000")},
         AcceptedCase{"one_tenth", "0,1", NearestTo("0.1")},
         AcceptedCase{"nineteen_digits", "9999999999999999999", NearestTo("9999999999999999999")},
-        AcceptedCase{"nineteen_digits_rounded_up", "18446744073709551615", NearestTo("18446744073709551615")},
+        AcceptedCase{"twenty_digits_largest_integer_below_2_to_64", "18446744073709551615", NearestTo("18446744073709551615")},
         AcceptedCase{"largest_exact_power", "1E27", NearestTo("1e27")},
         AcceptedCase{"smallest_single_division", "1E-27", NearestTo("1e-27")},
         AcceptedCase{"negative_fraction", "-12345,678", NearestTo("-12345.678")},
@@ -60,34 +62,72 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"fraction_beyond_any_power", "0," + std::string(1'000'000, '0') + "1", kPositiveZero}),
     [](const auto& info) { return std::string(info.param.tag); });
 
-// Beyond the exact range the value comes from several rounded steps and may
-// lie a few units in the last place from the nearest one.
-struct NearCase {
-  const char* tag;
-  const char* text;
-  const char* c_text;
-};
+// Beyond the exact range the value is what the rounded steps give, which may
+// lie a few units in the last place from the nearest one. The reference here
+// takes the steps one by one on the unit itself, with powers of ten that
+// glibc rounds: digit by digit (times ten, plus the digit), then the fine,
+// middle and coarse factors in turn.
+long double PowerOfTen(int n) { return std::strtold(("1e" + std::to_string(n)).c_str(), nullptr); }
 
-class ParseNear : public testing::TestWithParam<NearCase> {};
-
-TEST_P(ParseNear, LiesWithinThreeUnitsOfTheNearestValue) {
-  ScopedDecimalMark comma(",");
-  const Bits got = BitsOf(ParseDecimalText(GetParam().text));
-  const Bits nearest = NearestTo(GetParam().c_text);
-  ASSERT_EQ(got.sign_exponent, nearest.sign_exponent);
-  const auto distance = got.significand > nearest.significand ? got.significand - nearest.significand
-                                                               : nearest.significand - got.significand;
-  EXPECT_LE(distance, 3u) << got << " against " << nearest;
+long double StepByStep(const std::string& digits, int power) {
+  long double value = 0;
+  for (char d : digits) value = value * 10 + (d - '0');
+  if (power == 0) return value;
+  const int m = power < 0 ? -power : power;
+  const auto apply = [&](long double factor) { value = power > 0 ? value * factor : value / factor; };
+  apply(PowerOfTen(m % 32));
+  if ((m / 32) % 16 != 0) apply(PowerOfTen(32 * ((m / 32) % 16)));
+  if (m / 512 != 0) apply(PowerOfTen(512 * (m / 512)));
+  return value;
 }
 
-INSTANTIATE_TEST_SUITE_P(CommaMark, ParseNear,
-                         testing::Values(NearCase{"largest_power_accepted", "1E4932", "1e4932"},
-                                         NearCase{"thirty_digits", "123456789012345678901234567890",
-                                                  "123456789012345678901234567890"},
-                                         NearCase{"tiny", "1E-4900", "1e-4900"},
-                                         NearCase{"all_three_tables", "3,5E4931", "3.5e4931"},
-                                         NearCase{"all_three_tables_dividing", "3,5E-4900", "3.5e-4900"}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+Bits BitsOfLong(long double v) {
+  unsigned char bytes[sizeof v];
+  std::memcpy(bytes, &v, sizeof v);
+  Bits b;
+  std::memcpy(&b.significand, bytes, 8);
+  std::memcpy(&b.sign_exponent, bytes + 8, 2);
+  return b;
+}
+
+struct StepsCase {
+  const char* tag;
+  std::string text;    // with the comma as decimal mark
+  std::string digits;  // its mantissa's digits
+  int power;           // its exponent less its fraction digits
+};
+
+std::ostream& operator<<(std::ostream& os, const StepsCase& c) { return os << c.tag; }
+
+class ParseBeyondExact : public testing::TestWithParam<StepsCase> {};
+
+TEST_P(ParseBeyondExact, GivesWhatTheRoundedStepsGive) {
+  ScopedDecimalMark comma(",");
+  const StepsCase& c = GetParam();
+  EXPECT_EQ(BitsOf(ParseDecimalText(c.text)), BitsOfLong(StepByStep(c.digits, c.power)));
+}
+
+const std::string k30Digits = "123456789012345678901234567890";
+const std::string k4000Digits = "7" + std::string(3999, '3');
+
+INSTANTIATE_TEST_SUITE_P(
+    CommaMark, ParseBeyondExact,
+    testing::Values(StepsCase{"largest_power_accepted", "1E4932", "1", 4932},
+                    StepsCase{"thirty_digits", k30Digits, k30Digits, 0},
+                    StepsCase{"thirty_digits_as_a_fraction", "1234567890,12345678901234567890",
+                              k30Digits, -20},
+                    StepsCase{"tiny", "1E-4900", "1", -4900},
+                    StepsCase{"all_three_tables", "3,5E4931", "35", 4930},
+                    StepsCase{"all_three_tables_dividing", "3,5E-4900", "35", -4901},
+                    StepsCase{"four_thousand_digits_scaled_down", k4000Digits + "E-3990", k4000Digits, -3990}),
+    [](const auto& info) { return std::string(info.param.tag); });
+
+// The steps and the nearest value part ways: this is why the reference above
+// takes the steps rather than glibc's correctly rounded value.
+TEST(ParseBeyondExact, StepsDifferFromTheNearestValue) {
+  ScopedDecimalMark comma(",");
+  EXPECT_NE(BitsOf(ParseDecimalText("1E-4900")), NearestTo("1e-4900"));
+}
 
 struct RefusedCase {
   const char* tag;

@@ -2,7 +2,8 @@
 # Sets up a fresh Debian 12 machine and runs every test:
 #   1. the whole project with g++, warnings as errors, all CTest tests;
 #   2. the number core with clang under AddressSanitizer and UBSan;
-#   3. the number core with the software extended arithmetic forced;
+#   3. everything again with the software extended arithmetic forced, so
+#      that the window shows the same figures on it;
 #   4. the parse fuzzer for about a minute.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,9 +26,9 @@ cmake --build "$root/build/asan" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build/asan" --output-on-failure -j"$jobs"
 
-stage "g++: number core with the software extended arithmetic"
+stage "g++: everything with the software extended arithmetic"
 cmake -S "$root" -B "$root/build/soft" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DWARNINGS_AS_ERRORS=ON \
-  -DBUILD_WINDOW=OFF -DBUDGET_SOFT_EXTENDED=ON
+  -DBUDGET_SOFT_EXTENDED=ON
 cmake --build "$root/build/soft" -j"$jobs"
 ctest --test-dir "$root/build/soft" --output-on-failure -j"$jobs"
 

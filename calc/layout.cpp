@@ -1,11 +1,13 @@
 #include "calc/layout.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <type_traits>
 
+#include "forms/density.h"
 #include "forms/tab_order.h"
 
 namespace calc {
@@ -61,7 +63,13 @@ void Bind(TForm1& form, Control* control, Handler handler) {
 
 void BuildLayout(TForm1& form) {
   form.setWindowTitle(Utf8(kWindowProperties.caption));
-  form.setFont(forms::MakeFont(kWindowProperties.base_font));
+  const forms::DensityFit fit =
+      forms::FitToDensity(kWindowProperties.base_font, kWindowProperties.pixels_per_inch,
+                          kWindowProperties.text_height, forms::ScreenDensity(&form));
+  const forms::Scaling& scaling = fit.scaling;
+  form.setFont(forms::MakeFont(fit.base_font));
+  // The window's own place and outer size are never scaled: where the scaled
+  // controls do not fit, the client area scrolls.
   form.SetOuterBounds(kWindowProperties.left, kWindowProperties.top, kWindowProperties.outer_width,
                       kWindowProperties.outer_height);
 
@@ -74,9 +82,16 @@ void BuildLayout(TForm1& form) {
           auto* made_control = new Control(parent);
           form.*member = made_control;
           made_control->setObjectName(Utf8(row.name));
-          made_control->setGeometry(row.left, row.top, row.width, row.height);
-          if (row.font == FontRole::Base) made_control->setFont(forms::MakeFont(kWindowProperties.base_font));
-          if (row.font == FontRole::Verdict) made_control->setFont(forms::MakeFont(kWindowProperties.verdict_font));
+          made_control->setGeometry(scaling.Bounds(QRect(row.left, row.top, row.width, row.height)));
+          if (row.font == FontRole::Base)
+            made_control->setFont(forms::MakeFont(scaling.Font(kWindowProperties.base_font)));
+          if (row.font == FontRole::Verdict)
+            made_control->setFont(forms::MakeFont(scaling.Font(kWindowProperties.verdict_font)));
+          // A field's stored height is already its font's at the layout's
+          // density; scaled, it follows the font and not the ratio.
+          if constexpr (std::is_same_v<Control, forms::Field>) {
+            if (!scaling.IsIdentity()) made_control->FitHeightToFont();
+          }
           SetText(made_control, row);
           if (row.tab_order != kNoTabOrder) forms::SetTabOrder(made_control, row.tab_order);
           if (row.on_click != nullptr) Bind(form, made_control, row.on_click);

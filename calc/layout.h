@@ -56,10 +56,16 @@ struct WindowProperties {
   int outer_height;
   forms::FontChoice base_font;
   forms::FontChoice verdict_font;
+  // The density for which every position, size and font height is given,
+  // and the base font's text height there. On a screen of another density
+  // the window is fitted while it is built (forms/density.h); its own
+  // position and outer size stay.
+  int pixels_per_inch;
+  int text_height;
 };
 
 inline constexpr WindowProperties kWindowProperties = {
-    "Tessavo калькулятор", 312, 0, 414, 582, {"MS Sans Serif", 11}, {"MS Sans Serif", 13}};
+    "Tessavo калькулятор", 312, 0, 414, 582, {"MS Sans Serif", 11}, {"MS Sans Serif", 13}, 96, 13};
 
 // clang-format off
 inline constexpr std::array<ControlRow, 67> kControls = {{
@@ -185,7 +191,10 @@ inline constexpr std::array<SpokenCaption, 21> kSpokenCaptions = {{
 inline constexpr std::string_view kAnnouncedLabel = "Label17";
 
 // Makes every control of the table in its order, each with its properties
-// and then its event binding, and measures the labels.
+// and then its event binding, and measures the labels. On a screen of
+// another density than the layout's, the base font follows the density and,
+// where its text height changes, every control's edges and the fonts of
+// their own are scaled by the new text height over the stored one.
 void BuildLayout(TForm1& form);
 
 }  // namespace calc

@@ -97,7 +97,29 @@ class Application::CloseRequestFilter : public QAbstractNativeEventFilter {
 class Application::CloseRequestFilter {};
 #endif
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// The layer fits a window to the screen's density itself, as the classic
+// desktop does (forms/density.h): the base font's height follows the density
+// and positions and sizes follow the font's text height, each rounded to whole
+// pixels, while the window's outer size stays as stored. Qt's own scaling
+// would instead multiply every coordinate by the density over 96 on top of
+// that, grow the outer size, and draw the bitmap dialog face at fractional
+// positions, which spaces its letters raggedly. A rounding policy does not
+// help: rounded down it still doubles everything from 192 pixels per inch
+// on, and the layer would then see a density of 96 and fit nothing. So the
+// scaling is switched off, before the application object exists, because the
+// platform reads the setting while it starts; a global zoom that the user
+// asks for by QT_SCALE_FACTOR still applies. Returns `argc`, so that this can
+// run before the base class is constructed.
+int& WithOwnDensityScaling(int& argc) {
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  return argc;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(WithOwnDensityScaling(argc), argv) {
   title_ = ApplicationTitleFromPath(applicationFilePath());
   // The title names the program to the desktop: the class of its windows,
   // which the desktop entry's StartupWMClass matches.

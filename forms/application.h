@@ -29,6 +29,8 @@ class Application : public QApplication {
   // Derives the title from the program file, makes it the application name
   // (and so the class of every window, by which a desktop ties the windows to
   // the program's menu entry) and starts listening for the requests to end.
+  // Qt's own density scaling is switched off for the whole process: the
+  // layer fits its windows to the screen's density itself.
   Application(int& argc, char** argv);
   ~Application() override;
 

@@ -1,6 +1,7 @@
 #include "forms/field.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 #include <limits>
@@ -15,6 +16,11 @@ Field::Field(QWidget* parent) : QLineEdit(parent) {
   colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
   colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Inactive, QPalette::Text));
   setPalette(colours);
+}
+
+void Field::FitHeightToFont() {
+  constexpr int kBorderAndMargin = 8;
+  resize(width(), QFontMetrics(font()).height() + kBorderAndMargin);
 }
 
 void Field::focusInEvent(QFocusEvent* event) {

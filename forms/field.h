@@ -15,6 +15,11 @@ class Field : public QLineEdit {
  public:
   explicit Field(QWidget* parent);
 
+  // Gives the field the height that its font sets: the font's line height
+  // plus 8 pixels of sunken border and inner margin (21 for the base font
+  // at 96 pixels per inch). Top, left and width stay.
+  void FitHeightToFont();
+
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

@@ -7,16 +7,22 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
 #include "forms/application.h"
+#include "forms/density.h"
+#include "forms/window_frame.h"
 
 namespace forms {
 namespace {
 
 // The box's measures at 96 pixels per inch, those of the classic message
-// box: the text and icon sit inside the margins, the button below them.
+// box: the text and icon sit inside the margins, the button below them. On
+// a screen of another density they grow or shrink with it, as the box's
+// text font does.
+constexpr int kMeasuresDensity = 96;
 constexpr int kHorzMargin = 12;
 constexpr int kVertMargin = 8;
 constexpr int kIconTextSpacing = 10;
@@ -73,25 +79,33 @@ MessageBox::MessageBox(const QString& text, BoxIcon icon, QWidget* owner)
   // One pixel of slack keeps QLabel from wrapping a line that fits exactly.
   const QSize text_size(text_rect.width() + 1, std::max(text_rect.height(), QFontMetrics(text_label_->font()).height()));
 
-  int text_left = kHorzMargin;
+  const int density = ScreenDensity(owner);
+  const auto px = [density](int at_96) { return MulDivRounded(at_96, density, kMeasuresDensity); };
+  const int horz_margin = px(kHorzMargin);
+  const int vert_margin = px(kVertMargin);
+  const int icon_size = px(kIconSize);
+  const int button_width = px(kButtonWidth);
+  const int button_height = px(kButtonHeight);
+
+  int text_left = horz_margin;
   int content_height = text_size.height();
   if (icon == BoxIcon::Error) {
     auto* icon_label = new QLabel(this);
     icon_label->setObjectName(QStringLiteral("MessageIcon"));
-    icon_label->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(kIconSize, kIconSize));
-    icon_label->setGeometry(kHorzMargin, kVertMargin, kIconSize, kIconSize);
-    text_left += kIconSize + kIconTextSpacing;
-    content_height = std::max(content_height, kIconSize);
+    icon_label->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(icon_size, icon_size));
+    icon_label->setGeometry(horz_margin, vert_margin, icon_size, icon_size);
+    text_left += icon_size + px(kIconTextSpacing);
+    content_height = std::max(content_height, icon_size);
   }
-  text_label_->setGeometry(text_left, kVertMargin, text_size.width(), text_size.height());
+  text_label_->setGeometry(text_left, vert_margin, text_size.width(), text_size.height());
 
-  const int client_width = std::max(text_left + text_size.width(), kHorzMargin + kButtonWidth) + kHorzMargin;
-  const int button_top = kVertMargin + content_height + kTextButtonSpacing;
-  const int client_height = button_top + kButtonHeight + kVertMargin;
+  const int client_width = std::max(text_left + text_size.width(), horz_margin + button_width) + horz_margin;
+  const int button_top = vert_margin + content_height + px(kTextButtonSpacing);
+  const int client_height = button_top + button_height + vert_margin;
 
   ok_button_ = new QPushButton(QStringLiteral("OK"), this);
   ok_button_->setObjectName(QStringLiteral("OkButton"));
-  ok_button_->setGeometry((client_width - kButtonWidth) / 2, button_top, kButtonWidth, kButtonHeight);
+  ok_button_->setGeometry((client_width - button_width) / 2, button_top, button_width, button_height);
   ok_button_->setDefault(true);
   ok_button_->setAutoDefault(true);
   // "OK" is also the cancel button: every way of closing gives the same
@@ -101,20 +115,39 @@ MessageBox::MessageBox(const QString& text, BoxIcon icon, QWidget* owner)
 
   setFixedSize(client_width, client_height);
   screen_rect_ = screen_rect;
-  CentreOnScreen();
+  // The frame counts: the box as the user sees it stands in the middle. The
+  // window manager frames the box only as it maps it, too late to place it
+  // without a visible jump, so the box is placed for the frame it expects.
+  expected_frame_ = ExpectedFrameMargins(this, owner);
+  CentreOnScreen(expected_frame_);
 }
 
-void MessageBox::CentreOnScreen() {
-  // The frame counts: the box as the user sees it stands in the middle.
-  QRect frame(QPoint(0, 0), frameGeometry().size());
+void MessageBox::CentreOnScreen(const QMargins& frame_margins) {
+  // The centre of a rectangle of even size lies between two pixels; the
+  // frame goes half a pixel up and left of it, as QRect::moveCenter does.
+  QRect frame(QPoint(0, 0), size().grownBy(frame_margins));
   frame.moveCenter(screen_rect_.center());
-  move(frame.topLeft());
+  // The box itself is placed, not its frame: the window manager keeps it
+  // there and draws the frame around it. (A move() would place the frame,
+  // but only by margins that Qt may not know yet.)
+  setGeometry(frame.marginsRemoved(frame_margins));
 }
 
 void MessageBox::showEvent(QShowEvent* event) {
-  // Only now does the platform know the frame around the box.
-  CentreOnScreen();
   QDialog::showEvent(event);
+  if (!placed_in_frame_ && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+}
+
+bool MessageBox::eventFilter(QObject* watched, QEvent* event) {
+  // At its first exposure the box has its real frame; where that differs
+  // from the one expected, the box moves to the middle once more.
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
+      !placed_in_frame_) {
+    placed_in_frame_ = true;
+    windowHandle()->removeEventFilter(this);
+    if (const QMargins frame = FrameMargins(this); frame != expected_frame_) CentreOnScreen(frame);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void MessageBox::Run() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -36,11 +37,18 @@ class MessageBox : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CentreOnScreen();
+  // Places the box so that its frame, of the given margins around the box,
+  // stands in the middle of the screen.
+  void CentreOnScreen(const QMargins& frame);
 
   QRect screen_rect_;
+  // The frame that the box was placed for before it was first shown, and
+  // whether the box has been checked against its real frame since.
+  QMargins expected_frame_;
+  bool placed_in_frame_ = false;
   QLabel* text_label_ = nullptr;
   QPushButton* ok_button_ = nullptr;
 };

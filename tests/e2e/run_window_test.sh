@@ -125,18 +125,23 @@ dump_until_pixels() {  # dump_until_pixels FILE "R G B" MIN
 }
 black="0 0 0"
 
-# The main window with the frame that the window manager draws around it, as
-# a PNG, cut from a dump of the whole screen.
-screenshot() {  # screenshot OUT.png
+# A window with the frame that the window manager draws around it, on the
+# screen: "X Y W H".
+frame_rect() {  # frame_rect WINDOW
   local x y w h left right top bottom
-  mkdir -p "$(dirname "$1")"
-  read -r x y w h < <(xwininfo -id "$main_window" |
+  read -r x y w h < <(xwininfo -id "$1" |
     awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF}
          END{print x, y, w, h}')
-  read -r left right top bottom < <(xprop -id "$main_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  echo $((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0})) $((h + ${top:-0} + ${bottom:-0}))
+}
+
+# The main window with its frame, as a PNG, cut from a dump of the whole
+# screen.
+screenshot() {  # screenshot OUT.png
+  mkdir -p "$(dirname "$1")"
   xwd -silent -root >"$work/root.xwd"
-  python3 "$here/xwd_image.py" png "$work/root.xwd" "$1" \
-    $((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0})) $((h + ${top:-0} + ${bottom:-0}))
+  python3 "$here/xwd_image.py" png "$work/root.xwd" "$1" $(frame_rect "$main_window")
 }
 
 press_calculate() {
@@ -162,6 +167,24 @@ box_gone() {
 }
 
 is() { [ "$1" "$2" "$3" ]; }
+
+# The box, frame and all, stands in the middle of the screen: its centre is
+# the screen's within a pixel either way (an odd difference of sizes cannot
+# split evenly). Waits up to 2 seconds for the window manager to settle it.
+box_frame_centred() {
+  local i x y w h screen_w screen_h dx dy
+  read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w, h}')
+  for i in $(seq 20); do
+    read -r x y w h < <(frame_rect "$box_window")
+    # Twice the distance between the centres.
+    dx=$((2 * x + w - screen_w))
+    dy=$((2 * y + h - screen_h))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && return 0
+    sleep 0.1
+  done
+  echo "  box frame at $x,$y, ${w}x$h on a screen of ${screen_w}x$screen_h"
+  return 1
+}
 
 # Each case gives up at its first step that the others depend on.
 fatal() { check "$@" || return 1; }
@@ -194,6 +217,7 @@ case_warning_box() {
   press_calculate
   fatal "warning box '${box_caption}' appears" wait_for_box || return
   sleep 0.3
+  check "the box's frame stands in the middle of the screen" box_frame_centred
   dump "$work/box.xwd"
   check "no verdict while the box is open" is "$(pixels "$work/box.xwd" "$red")" -eq 0
   xdotool windowactivate --sync "$box_window" >/dev/null 2>&1

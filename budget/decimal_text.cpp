@@ -37,8 +37,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // An overflow of the running value or of the scaling shows as an infinity:
 // once infinite, multiplying by ten or a power of ten, adding a digit or
 // dividing by a power of ten keeps it so, and dividing never overflows. So
-// the parse needs no status flags.
-// A comparison, which keeps the value in the unit's registers.
+// the parse needs no status flags, only this comparison, which also keeps
+// the value in the unit's registers.
 bool IsInfinite(Extended v) {
   static const Extended infinity = Extended::FromBits(kExtendedExponentMask, kExtendedIntegerBit);
   return v.Abs() == infinity;

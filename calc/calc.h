@@ -1,8 +1,6 @@
 // The calculator's one window.
 #pragma once
 
-#include <QObject>
-
 #include "forms/field.h"
 #include "forms/form.h"
 #include "forms/group_box.h"
@@ -16,7 +14,7 @@
 // control that raised the event and ignores it.
 class TForm1 : public forms::Form {
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  TForm1();
 
   forms::GroupBox* GroupBox1 = nullptr;
   forms::GroupBox* GroupBox2 = nullptr;
@@ -86,12 +84,12 @@ class TForm1 : public forms::Form {
   forms::Label* Label16 = nullptr;
   forms::Label* Label17 = nullptr;
 
-  void FormCreate(QObject* Sender);
-  void RadioButton1Click(QObject* Sender);
-  void RadioButton2Click(QObject* Sender);
-  void RadioButton3Click(QObject* Sender);
-  void RadioButton4Click(QObject* Sender);
-  void RadioButton5Click(QObject* Sender);
-  void RadioButton6Click(QObject* Sender);
-  void Button1Click(QObject* Sender);
+  void FormCreate(forms::Object* Sender);
+  void RadioButton1Click(forms::Object* Sender);
+  void RadioButton2Click(forms::Object* Sender);
+  void RadioButton3Click(forms::Object* Sender);
+  void RadioButton4Click(forms::Object* Sender);
+  void RadioButton5Click(forms::Object* Sender);
+  void RadioButton6Click(forms::Object* Sender);
+  void Button1Click(forms::Object* Sender);
 };

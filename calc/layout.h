@@ -10,6 +10,7 @@
 
 #include "calc/calc.h"
 #include "forms/fonts.h"
+#include "forms/label.h"
 
 namespace calc {
 
@@ -18,9 +19,7 @@ using ControlSlot =
     std::variant<forms::Label* TForm1::*, forms::Field* TForm1::*, forms::GroupBox* TForm1::*,
                  forms::Panel* TForm1::*, forms::RadioButton* TForm1::*, forms::PushButton* TForm1::*>;
 
-using Handler = void (TForm1::*)(QObject*);
-
-enum class Align { Left, Right };
+using Handler = void (TForm1::*)(forms::Object*);
 
 enum class FontRole {
   Parent,   // the window's base font, taken from the parent
@@ -29,6 +28,8 @@ enum class FontRole {
 };
 
 inline constexpr int kNoTabOrder = -1;
+inline constexpr forms::Alignment kLeft = forms::Alignment::Left;
+inline constexpr forms::Alignment kRight = forms::Alignment::Right;
 // The parent name of the window's own controls.
 inline constexpr std::string_view kWindow = "";
 
@@ -42,7 +43,7 @@ struct ControlRow {
   int height;
   std::string_view text;  // caption, or a field's text at start; UTF-8
   int tab_order;
-  Align align;
+  forms::Alignment align;
   bool checked;
   FontRole font;
   Handler on_click;  // bound last, after the control's other properties
@@ -69,88 +70,88 @@ inline constexpr WindowProperties kWindowProperties = {
 
 // clang-format off
 inline constexpr std::array<ControlRow, 67> kControls = {{
-//  name            member                   parent       left  top  width height text                              tab          align         checked font               event
+//  name            member                   parent       left  top  width height text                              tab          align   checked font               event
     // The window's own controls, the verdict label first.
-    {"Label17",      &TForm1::Label17,      kWindow,        8, 472,   3,  16, "",                               kNoTabOrder, Align::Left,  false, FontRole::Verdict, nullptr},
-    {"GroupBox1",    &TForm1::GroupBox1,    kWindow,        8,   8, 385, 137, "Параметры приемо-передатчика",   0,           Align::Left,  false, FontRole::Parent,  nullptr},
+    {"Label17",      &TForm1::Label17,      kWindow,        8, 472,   3,  16, "",                               kNoTabOrder, kLeft,  false, FontRole::Verdict, nullptr},
+    {"GroupBox1",    &TForm1::GroupBox1,    kWindow,        8,   8, 385, 137, "Параметры приемо-передатчика",   0,           kLeft,  false, FontRole::Parent,  nullptr},
     // The transceiver group.
-    {"Label1",       &TForm1::Label1,       "GroupBox1",   16,  32, 120,  13, "Мощность передатчика",           kNoTabOrder, Align::Left,  false, FontRole::Base,    nullptr},
-    {"Label2",       &TForm1::Label2,       "GroupBox1",  304,  32,  21,  13, "дБм",                            kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label3",       &TForm1::Label3,       "GroupBox1",   16,  72, 153,  13, "Чувствительность приемника",     kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label4",       &TForm1::Label4,       "GroupBox1",  304,  72,  21,  13, "дБм",                            kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit1",        &TForm1::Edit1,        "GroupBox1",  176,  24, 121,  21, "0",                              0,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit2",        &TForm1::Edit2,        "GroupBox1",  176,  64, 121,  21, "0",                              1,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"GroupBox2",    &TForm1::GroupBox2,    kWindow,        8, 160, 385, 305, "Затухание",                      1,           Align::Left,  false, FontRole::Parent,  nullptr},
+    {"Label1",       &TForm1::Label1,       "GroupBox1",   16,  32, 120,  13, "Мощность передатчика",           kNoTabOrder, kLeft,  false, FontRole::Base,    nullptr},
+    {"Label2",       &TForm1::Label2,       "GroupBox1",  304,  32,  21,  13, "дБм",                            kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label3",       &TForm1::Label3,       "GroupBox1",   16,  72, 153,  13, "Чувствительность приемника",     kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label4",       &TForm1::Label4,       "GroupBox1",  304,  72,  21,  13, "дБм",                            kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit1",        &TForm1::Edit1,        "GroupBox1",  176,  24, 121,  21, "0",                              0,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit2",        &TForm1::Edit2,        "GroupBox1",  176,  64, 121,  21, "0",                              1,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"GroupBox2",    &TForm1::GroupBox2,    kWindow,        8, 160, 385, 305, "Затухание",                      1,           kLeft,  false, FontRole::Parent,  nullptr},
     // The attenuation group: the wavelength caption and the row captions.
-    {"Label5",       &TForm1::Label5,       "GroupBox2",   16,  24,  88,  13, "Длина волны, нм",                kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label6",       &TForm1::Label6,       "GroupBox2",   16,  80,  96,  13, "Длина магистрали",               kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label7",       &TForm1::Label7,       "GroupBox2",   16, 112, 108,  13, "Сварные соединения",             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label8",       &TForm1::Label8,       "GroupBox2",   16, 144, 110,  13, "Оптические разъемы",             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label9",       &TForm1::Label9,       "GroupBox2",   16, 176, 141,  13, "Механические соединители",       kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label10",      &TForm1::Label10,      "GroupBox2",   16, 240, 114,  13, "xWDM мультиплексор",             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label11",      &TForm1::Label11,      "GroupBox2",   16, 208, 113,  13, "OADM мультиплексор",             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
+    {"Label5",       &TForm1::Label5,       "GroupBox2",   16,  24,  88,  13, "Длина волны, нм",                kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label6",       &TForm1::Label6,       "GroupBox2",   16,  80,  96,  13, "Длина магистрали",               kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label7",       &TForm1::Label7,       "GroupBox2",   16, 112, 108,  13, "Сварные соединения",             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label8",       &TForm1::Label8,       "GroupBox2",   16, 144, 110,  13, "Оптические разъемы",             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label9",       &TForm1::Label9,       "GroupBox2",   16, 176, 141,  13, "Механические соединители",       kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label10",      &TForm1::Label10,      "GroupBox2",   16, 240, 114,  13, "xWDM мультиплексор",             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label11",      &TForm1::Label11,      "GroupBox2",   16, 208, 113,  13, "OADM мультиплексор",             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
     // The column headers.
-    {"Label12",      &TForm1::Label12,      "GroupBox2",  192,  48,  34,  13, "Кол-во",                         kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label13",      &TForm1::Label13,      "GroupBox2",  248,  48,  52,  13, "Затухание",                      kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label14",      &TForm1::Label14,      "GroupBox2",  320,  48,  52,  13, "Результат",                      kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
+    {"Label12",      &TForm1::Label12,      "GroupBox2",  192,  48,  34,  13, "Кол-во",                         kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label13",      &TForm1::Label13,      "GroupBox2",  248,  48,  52,  13, "Затухание",                      kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label14",      &TForm1::Label14,      "GroupBox2",  320,  48,  52,  13, "Результат",                      kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
     // Count units of rows 1, 2, 3, 4 and 6.
-    {"Label18",      &TForm1::Label18,      "GroupBox2",  224,  80,  17,  13, "км.",                            kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label19",      &TForm1::Label19,      "GroupBox2",  224, 112,  16,  13, "шт.",                            kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label20",      &TForm1::Label20,      "GroupBox2",  224, 144,  16,  13, "шт.",                            kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label21",      &TForm1::Label21,      "GroupBox2",  224, 176,  16,  13, "шт.",                            kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label22",      &TForm1::Label22,      "GroupBox2",  224, 240,  16,  13, "шт.",                            kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
+    {"Label18",      &TForm1::Label18,      "GroupBox2",  224,  80,  17,  13, "км.",                            kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label19",      &TForm1::Label19,      "GroupBox2",  224, 112,  16,  13, "шт.",                            kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label20",      &TForm1::Label20,      "GroupBox2",  224, 144,  16,  13, "шт.",                            kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label21",      &TForm1::Label21,      "GroupBox2",  224, 176,  16,  13, "шт.",                            kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label22",      &TForm1::Label22,      "GroupBox2",  224, 240,  16,  13, "шт.",                            kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
     // Loss units of rows 1, 2, 3, 4 and 6.
-    {"Label23",      &TForm1::Label23,      "GroupBox2",  288,  80,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label24",      &TForm1::Label24,      "GroupBox2",  288, 112,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label25",      &TForm1::Label25,      "GroupBox2",  288, 144,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label26",      &TForm1::Label26,      "GroupBox2",  288, 176,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label27",      &TForm1::Label27,      "GroupBox2",  288, 240,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
+    {"Label23",      &TForm1::Label23,      "GroupBox2",  288,  80,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label24",      &TForm1::Label24,      "GroupBox2",  288, 112,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label25",      &TForm1::Label25,      "GroupBox2",  288, 144,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label26",      &TForm1::Label26,      "GroupBox2",  288, 176,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label27",      &TForm1::Label27,      "GroupBox2",  288, 240,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
     // Row 5 (OADM): count unit and loss unit.
-    {"Label28",      &TForm1::Label28,      "GroupBox2",  224, 208,  16,  13, "шт.",                            kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label29",      &TForm1::Label29,      "GroupBox2",  288, 208,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
+    {"Label28",      &TForm1::Label28,      "GroupBox2",  224, 208,  16,  13, "шт.",                            kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label29",      &TForm1::Label29,      "GroupBox2",  288, 208,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
     // Result labels (right edge at 353) and result units.
-    {"Label30",      &TForm1::Label30,      "GroupBox2",  347,  80,   6,  13, "0",                              kNoTabOrder, Align::Right, false, FontRole::Parent,  nullptr},
-    {"Label31",      &TForm1::Label31,      "GroupBox2",  360,  80,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label32",      &TForm1::Label32,      "GroupBox2",  360, 112,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label33",      &TForm1::Label33,      "GroupBox2",  360, 144,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label34",      &TForm1::Label34,      "GroupBox2",  360, 176,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label35",      &TForm1::Label35,      "GroupBox2",  360, 240,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label36",      &TForm1::Label36,      "GroupBox2",  360, 208,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label37",      &TForm1::Label37,      "GroupBox2",  347, 112,   6,  13, "0",                              kNoTabOrder, Align::Right, false, FontRole::Parent,  nullptr},
-    {"Label38",      &TForm1::Label38,      "GroupBox2",  347, 144,   6,  13, "0",                              kNoTabOrder, Align::Right, false, FontRole::Parent,  nullptr},
-    {"Label39",      &TForm1::Label39,      "GroupBox2",  347, 176,   6,  13, "0",                              kNoTabOrder, Align::Right, false, FontRole::Parent,  nullptr},
-    {"Label40",      &TForm1::Label40,      "GroupBox2",  347, 240,   6,  13, "0",                              kNoTabOrder, Align::Right, false, FontRole::Parent,  nullptr},
-    {"Label41",      &TForm1::Label41,      "GroupBox2",  347, 208,   6,  13, "0",                              kNoTabOrder, Align::Right, false, FontRole::Parent,  nullptr},
+    {"Label30",      &TForm1::Label30,      "GroupBox2",  347,  80,   6,  13, "0",                              kNoTabOrder, kRight, false, FontRole::Parent,  nullptr},
+    {"Label31",      &TForm1::Label31,      "GroupBox2",  360,  80,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label32",      &TForm1::Label32,      "GroupBox2",  360, 112,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label33",      &TForm1::Label33,      "GroupBox2",  360, 144,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label34",      &TForm1::Label34,      "GroupBox2",  360, 176,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label35",      &TForm1::Label35,      "GroupBox2",  360, 240,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label36",      &TForm1::Label36,      "GroupBox2",  360, 208,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label37",      &TForm1::Label37,      "GroupBox2",  347, 112,   6,  13, "0",                              kNoTabOrder, kRight, false, FontRole::Parent,  nullptr},
+    {"Label38",      &TForm1::Label38,      "GroupBox2",  347, 144,   6,  13, "0",                              kNoTabOrder, kRight, false, FontRole::Parent,  nullptr},
+    {"Label39",      &TForm1::Label39,      "GroupBox2",  347, 176,   6,  13, "0",                              kNoTabOrder, kRight, false, FontRole::Parent,  nullptr},
+    {"Label40",      &TForm1::Label40,      "GroupBox2",  347, 240,   6,  13, "0",                              kNoTabOrder, kRight, false, FontRole::Parent,  nullptr},
+    {"Label41",      &TForm1::Label41,      "GroupBox2",  347, 208,   6,  13, "0",                              kNoTabOrder, kRight, false, FontRole::Parent,  nullptr},
     // The wavelength buttons: "1550" is checked before its handler is bound.
-    {"RadioButton1", &TForm1::RadioButton1, "GroupBox2",  184,  24,  49,  17, "1310",                           0,           Align::Left,  false, FontRole::Parent,  &TForm1::RadioButton1Click},
-    {"RadioButton2", &TForm1::RadioButton2, "GroupBox2",  248,  24,  57,  17, "1550",                           1,           Align::Left,  true,  FontRole::Parent,  &TForm1::RadioButton2Click},
+    {"RadioButton1", &TForm1::RadioButton1, "GroupBox2",  184,  24,  49,  17, "1310",                           0,           kLeft,  false, FontRole::Parent,  &TForm1::RadioButton1Click},
+    {"RadioButton2", &TForm1::RadioButton2, "GroupBox2",  248,  24,  57,  17, "1550",                           1,           kLeft,  true,  FontRole::Parent,  &TForm1::RadioButton2Click},
     // The xWDM preset panel and its buttons.
-    {"Panel1",       &TForm1::Panel1,       "GroupBox2",   16, 256, 177,  33, "",                               2,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"RadioButton3", &TForm1::RadioButton3, "Panel1",       8,   8,  41,  17, "x2",                             0,           Align::Left,  false, FontRole::Parent,  &TForm1::RadioButton3Click},
-    {"RadioButton4", &TForm1::RadioButton4, "Panel1",      48,   8,  41,  17, "x4",                             1,           Align::Left,  false, FontRole::Parent,  &TForm1::RadioButton4Click},
-    {"RadioButton5", &TForm1::RadioButton5, "Panel1",      88,   8,  49,  17, "x8",                             2,           Align::Left,  false, FontRole::Parent,  &TForm1::RadioButton5Click},
-    {"RadioButton6", &TForm1::RadioButton6, "Panel1",     128,   8,  41,  17, "x16",                            3,           Align::Left,  false, FontRole::Parent,  &TForm1::RadioButton6Click},
+    {"Panel1",       &TForm1::Panel1,       "GroupBox2",   16, 256, 177,  33, "",                               2,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"RadioButton3", &TForm1::RadioButton3, "Panel1",       8,   8,  41,  17, "x2",                             0,           kLeft,  false, FontRole::Parent,  &TForm1::RadioButton3Click},
+    {"RadioButton4", &TForm1::RadioButton4, "Panel1",      48,   8,  41,  17, "x4",                             1,           kLeft,  false, FontRole::Parent,  &TForm1::RadioButton4Click},
+    {"RadioButton5", &TForm1::RadioButton5, "Panel1",      88,   8,  49,  17, "x8",                             2,           kLeft,  false, FontRole::Parent,  &TForm1::RadioButton5Click},
+    {"RadioButton6", &TForm1::RadioButton6, "Panel1",     128,   8,  41,  17, "x16",                            3,           kLeft,  false, FontRole::Parent,  &TForm1::RadioButton6Click},
     // Count fields of rows 1, 2, 3, 4 and 6, then their per-unit loss fields,
     // then row 5's two fields.
-    {"Edit3",        &TForm1::Edit3,        "GroupBox2",  184,  72,  33,  21, "0",                              3,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit4",        &TForm1::Edit4,        "GroupBox2",  184, 104,  33,  21, "0",                              4,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit5",        &TForm1::Edit5,        "GroupBox2",  184, 136,  33,  21, "0",                              5,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit6",        &TForm1::Edit6,        "GroupBox2",  184, 168,  33,  21, "0",                              6,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit7",        &TForm1::Edit7,        "GroupBox2",  184, 232,  33,  21, "0",                              7,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit8",        &TForm1::Edit8,        "GroupBox2",  248,  72,  33,  21, "0,25",                           8,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit9",        &TForm1::Edit9,        "GroupBox2",  248, 104,  33,  21, "0,05",                           9,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit10",       &TForm1::Edit10,       "GroupBox2",  248, 136,  33,  21, "0,5",                            10,          Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit11",       &TForm1::Edit11,       "GroupBox2",  248, 168,  33,  21, "0,5",                            11,          Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit12",       &TForm1::Edit12,       "GroupBox2",  248, 232,  33,  21, "0",                              12,          Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit13",       &TForm1::Edit13,       "GroupBox2",  184, 200,  33,  21, "0",                              13,          Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit14",       &TForm1::Edit14,       "GroupBox2",  248, 200,  33,  21, "1,2",                            14,          Align::Left,  false, FontRole::Parent,  nullptr},
+    {"Edit3",        &TForm1::Edit3,        "GroupBox2",  184,  72,  33,  21, "0",                              3,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit4",        &TForm1::Edit4,        "GroupBox2",  184, 104,  33,  21, "0",                              4,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit5",        &TForm1::Edit5,        "GroupBox2",  184, 136,  33,  21, "0",                              5,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit6",        &TForm1::Edit6,        "GroupBox2",  184, 168,  33,  21, "0",                              6,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit7",        &TForm1::Edit7,        "GroupBox2",  184, 232,  33,  21, "0",                              7,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit8",        &TForm1::Edit8,        "GroupBox2",  248,  72,  33,  21, "0,25",                           8,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit9",        &TForm1::Edit9,        "GroupBox2",  248, 104,  33,  21, "0,05",                           9,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit10",       &TForm1::Edit10,       "GroupBox2",  248, 136,  33,  21, "0,5",                            10,          kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit11",       &TForm1::Edit11,       "GroupBox2",  248, 168,  33,  21, "0,5",                            11,          kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit12",       &TForm1::Edit12,       "GroupBox2",  248, 232,  33,  21, "0",                              12,          kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit13",       &TForm1::Edit13,       "GroupBox2",  184, 200,  33,  21, "0",                              13,          kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit14",       &TForm1::Edit14,       "GroupBox2",  248, 200,  33,  21, "1,2",                            14,          kLeft,  false, FontRole::Parent,  nullptr},
     // The calculate button.
-    {"Button1",      &TForm1::Button1,      kWindow,        8, 496, 385,  41, "Посчитать",                      2,           Align::Left,  false, FontRole::Parent,  &TForm1::Button1Click},
+    {"Button1",      &TForm1::Button1,      kWindow,        8, 496, 385,  41, "Посчитать",                      2,           kLeft,  false, FontRole::Parent,  &TForm1::Button1Click},
     // The margin group, made last, covers the transceiver group's lower part.
-    {"GroupBox3",    &TForm1::GroupBox3,    kWindow,        8, 104, 385,  41, "",                               3,           Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label15",      &TForm1::Label15,      "GroupBox3",   16,  16,  86,  13, "Запас мощности",                 kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Label16",      &TForm1::Label16,      "GroupBox3",  304,  20,  13,  13, "дБ",                             kNoTabOrder, Align::Left,  false, FontRole::Parent,  nullptr},
-    {"Edit16",       &TForm1::Edit16,       "GroupBox3",  176,  12, 121,  21, "3",                              0,           Align::Left,  false, FontRole::Parent,  nullptr},
+    {"GroupBox3",    &TForm1::GroupBox3,    kWindow,        8, 104, 385,  41, "",                               3,           kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label15",      &TForm1::Label15,      "GroupBox3",   16,  16,  86,  13, "Запас мощности",                 kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Label16",      &TForm1::Label16,      "GroupBox3",  304,  20,  13,  13, "дБ",                             kNoTabOrder, kLeft,  false, FontRole::Parent,  nullptr},
+    {"Edit16",       &TForm1::Edit16,       "GroupBox3",  176,  12, 121,  21, "3",                              0,           kLeft,  false, FontRole::Parent,  nullptr},
 }};
 // clang-format on
 

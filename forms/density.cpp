@@ -1,13 +1,5 @@
 #include "forms/density.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QString>
-#include <QWidget>
-
-#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
@@ -23,34 +15,20 @@ int MulDivRounded(int value, int numerator, int denominator) {
   return static_cast<int>(product < 0 ? -rounded : rounded);
 }
 
-int ScreenDensity(const QWidget* window) {
-  const QScreen* screen = window != nullptr ? window->screen() : nullptr;
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return 96;
-  return static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
-}
-
-int TextHeight(const QFont& font) {
-  return QFontMetrics(font).size(Qt::TextSingleLine, QStringLiteral("0")).height();
-}
-
 Scaling::Scaling(int new_text_height, int stored_text_height)
     : numerator_(new_text_height), denominator_(stored_text_height) {
-  if (stored_text_height <= 0 || new_text_height <= 0)
-    throw std::invalid_argument("A text height must be positive");
+  if (stored_text_height <= 0 || new_text_height <= 0) throw std::invalid_argument("A text height must be positive");
 }
 
-QRect Scaling::Bounds(const QRect& stored) const {
-  const int left = Edge(stored.x());
-  const int top = Edge(stored.y());
-  const int right = Edge(stored.x() + stored.width());
-  const int bottom = Edge(stored.y() + stored.height());
-  return QRect(left, top, right - left, bottom - top);
+Rect Scaling::Bounds(const Rect& stored) const {
+  const int left = Edge(stored.left);
+  const int top = Edge(stored.top);
+  const int right = Edge(stored.Right());
+  const int bottom = Edge(stored.Bottom());
+  return Rect{left, top, right - left, bottom - top};
 }
 
-FontChoice Scaling::Font(const FontChoice& stored) const {
-  return FontChoice{stored.family, Edge(stored.char_height)};
-}
+FontChoice Scaling::Font(const FontChoice& stored) const { return FontChoice{stored.family, Edge(stored.char_height)}; }
 
 DensityFit FitToDensity(const FontChoice& base_font, int layout_density, int layout_text_height,
                         int screen_density) {
@@ -58,7 +36,7 @@ DensityFit FitToDensity(const FontChoice& base_font, int layout_density, int lay
   if (screen_density == layout_density) return fit;
   fit.base_font.char_height = MulDivRounded(base_font.char_height, screen_density, layout_density);
   // The face decides the text height: a bitmap face has only its strikes.
-  fit.text_height = TextHeight(MakeFont(fit.base_font));
+  fit.text_height = TextHeight(fit.base_font);
   if (fit.text_height != layout_text_height) fit.scaling = Scaling(fit.text_height, layout_text_height);
   return fit;
 }

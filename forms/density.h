@@ -1,14 +1,10 @@
-// The screen's density, and how a layout made for one density is fitted to
-// another: the base font follows the density, and positions, sizes and the
-// fonts of its own that a control carries follow the base font's text height.
+// How a layout made for one density is fitted to another: the base font
+// follows the density, and positions, sizes and the fonts of its own that a
+// control carries follow the base font's text height.
 #pragma once
 
-#include <QRect>
-
 #include "forms/fonts.h"
-
-class QFont;
-class QWidget;
+#include "forms/geometry.h"
 
 namespace forms {
 
@@ -16,17 +12,6 @@ namespace forms {
 // halves away from zero, as the classic desktop's MulDiv rounds. The
 // denominator is positive.
 int MulDivRounded(int value, int numerator, int denominator);
-
-// The density in pixels per inch of the screen that shows `window` (the
-// primary screen while it shows none): the logical density that the desktop
-// sets (Xft.dpi on X11; QT_FONT_DPI overrides it), rounded. Qt's own scaling
-// is off (see Application), so this is also the density of the window's
-// pixels.
-int ScreenDensity(const QWidget* window);
-
-// The text height of a font: the height of the line that holds the digit
-// "0", in pixels.
-int TextHeight(const QFont& font);
 
 // The ratio by which a stored layout is scaled: the base font's text height
 // at the screen's density over its text height at the layout's own density.
@@ -37,8 +22,6 @@ class Scaling {
   Scaling(int new_text_height, int stored_text_height);
 
   bool IsIdentity() const { return numerator_ == denominator_; }
-  int Numerator() const { return numerator_; }
-  int Denominator() const { return denominator_; }
 
   // One edge (left, top, right or bottom), rounded to the nearest pixel.
   int Edge(int edge) const { return MulDivRounded(edge, numerator_, denominator_); }
@@ -46,7 +29,7 @@ class Scaling {
   // A rectangle given by its near edges and its size: each of its four edges
   // is scaled, and its width and height are the scaled far edges minus the
   // scaled near edges, so that controls that touch keep touching.
-  QRect Bounds(const QRect& stored) const;
+  Rect Bounds(const Rect& stored) const;
 
   // A font of a control's own: its character height scaled, rounded.
   FontChoice Font(const FontChoice& stored) const;

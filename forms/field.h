@@ -1,34 +1,35 @@
 // A single-line field with a sunken border.
 #pragma once
 
-#include <QLineEdit>
+#include <string>
+#include <string_view>
+
+#include "forms/control.h"
 
 namespace forms {
 
-// Unlike a bare QLineEdit: no length limit; the whole text is selected when
-// the focus enters from the keyboard or is given at start (a mouse click
-// places the caret and selects nothing); the selection is hidden while the
-// window is inactive; Enter does nothing.
-class Field : public QLineEdit {
-  Q_OBJECT
-
+// No length limit on what the user types or pastes; the whole text is
+// selected when the focus enters from the keyboard or is given at start (a
+// mouse click places the caret and selects nothing); the selection is hidden
+// while the field has no focus; Enter does nothing. Always a tab stop.
+class Field final : public Control {
  public:
-  explicit Field(QWidget* parent);
+  Field(Container& parent, std::string_view name);
+
+  // The current text, unchanged, as UTF-8.
+  std::string Text() const;
+  // Replaces the whole text.
+  void SetText(std::string_view text);
+
+  // The selected part of the text, as UTF-8; empty without a selection.
+  std::string SelectedText() const;
 
   // Gives the field the height that its font sets: the font's line height
   // plus 8 pixels of sunken border and inner margin (21 for the base font
   // at 96 pixels per inch). Top, left and width stay.
   void FitHeightToFont();
 
- protected:
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  // Set while the focus is away with the whole window (another window became
-  // active, or a popup opened): its return is no entry into the field.
-  bool away_with_window_ = false;
+  bool IsTabStop() const override { return true; }
 };
 
 }  // namespace forms

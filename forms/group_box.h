@@ -1,8 +1,10 @@
 // A group box: an etched frame with a caption in its top line.
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include <string>
+#include <string_view>
+
+#include "forms/control.h"
 
 namespace forms {
 
@@ -10,21 +12,20 @@ namespace forms {
 // middle of the caption's line, and the caption, 8 pixels from the left
 // edge, breaks it. Never a tab stop; the arrow keys move on from it when it
 // has the focus.
-class GroupBox : public QWidget {
-  Q_OBJECT
-
+class GroupBox final : public Control, public Container {
  public:
-  explicit GroupBox(QWidget* parent);
+  GroupBox(Container& parent, std::string_view name);
+  ~GroupBox() override;
 
-  const QString& Caption() const { return caption_; }
-  void SetCaption(const QString& caption);
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string_view caption);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  bool IsTabStop() const override { return false; }
+  Control* AsControl() override { return this; }
+  NativeControl& NativeParent() const override { return Native(); }
 
  private:
-  QString caption_;
+  std::string caption_;
 };
 
 }  // namespace forms

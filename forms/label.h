@@ -1,52 +1,57 @@
 // A static text: one line, sized to its text, drawn on its parent's surface.
 #pragma once
 
-#include <QColor>
-#include <QString>
-#include <QWidget>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "forms/colour.h"
+#include "forms/control.h"
 
 namespace forms {
 
-class Label : public QWidget {
-  Q_OBJECT
+enum class Alignment {
+  Left,   // keeps its left edge and grows to the right
+  Right,  // keeps its right edge and grows to the left
+};
 
+// Labels lie under every other control of their parent, among themselves in
+// the order in which they were made, each clipped to its rectangle; a label
+// paints its rectangle in its parent's colour before the text. It never takes
+// the focus and the mouse passes through it to the parent.
+class Label final : public Control {
  public:
-  enum class Alignment {
-    Left,   // keeps its left edge and grows to the right
-    Right,  // keeps its right edge and grows to the left
-  };
+  Label(Container& parent, std::string_view name);
 
-  // Labels lie under every other control of their parent, among themselves
-  // in the order in which they were made.
-  explicit Label(QWidget* parent);
-
-  const QString& Text() const { return text_; }
-  // Replaces the text; the label takes the size of its new text at once.
-  void SetText(const QString& text);
+  // UTF-8.
+  const std::string& Text() const { return text_; }
+  // Replaces the text; the label takes the size of its new text at once, and
+  // a screen reader learns of the change.
+  void SetText(std::string_view text);
 
   Alignment TextAlignment() const { return alignment_; }
   void SetAlignment(Alignment alignment);
 
-  // The colour of the text; invalid means the desktop's window text colour.
-  QColor FontColour() const { return font_colour_; }
-  void SetFontColour(const QColor& colour);
+  // The colour of the text; std::nullopt for the desktop's window text colour.
+  std::optional<Colour> FontColour() const { return font_colour_; }
+  void SetFontColour(Colour colour);
 
-  // Whether a screen reader is told each new text as it appears.
+  // Whether a screen reader is told each new text as it appears (a status
+  // text); otherwise the text is the label's value where it has an accessible
+  // name of its own, and its name where it has none.
   bool Announced() const { return announced_; }
-  void SetAnnounced(bool announced) { announced_ = announced; }
+  void SetAnnounced(bool announced);
 
   // Sizes the label to the extent of its text in its font, one line; an empty
   // text measures as one blank, so that the label keeps a line's height.
   void AdjustBounds();
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  bool IsTabStop() const override { return false; }
 
  private:
-  QString text_;
+  std::string text_;
   Alignment alignment_ = Alignment::Left;
-  QColor font_colour_;
+  std::optional<Colour> font_colour_;
   bool announced_ = false;
 };
 

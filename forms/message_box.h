@@ -2,67 +2,23 @@
 // "OK" button.
 #pragma once
 
-#include <QDialog>
-#include <QMargins>
-#include <QRect>
-#include <QString>
-
-class QLabel;
-class QPushButton;
+#include <string_view>
 
 namespace forms {
 
-enum class BoxIcon {
-  None,   // the warning and error texts of the calculation
-  Error,  // the default error box for an error that escaped a handler
-};
+// Shows `text` (UTF-8) in a message box over the main window and returns
+// when the box is closed. The box: the application title as caption, no
+// icon, no sound, the text word-wrapped at half the width of the screen that
+// shows the main window in the desktop's message-box font, one "OK" button
+// that is default, cancel and focused; Enter, Esc, Space, its close box and
+// Alt+F4 close it; it is centred on that screen, frame included. Meanwhile
+// the main window is repainted but takes no input, and afterwards it is
+// active again with the focus where it was. Returns at once, showing
+// nothing, while the program is ending.
+void ShowMessage(std::string_view text);
 
-class MessageBox : public QDialog {
-  Q_OBJECT
-
- public:
-  // Builds the box at its final size, centred on the screen that shows
-  // `owner` (the main window; the primary screen without one). The text is
-  // wrapped at half that screen's width.
-  MessageBox(const QString& text, BoxIcon icon, QWidget* owner);
-
-  // Shows the box application-modal and returns once it is closed: by "OK",
-  // Enter, Esc, Space, its close box or Alt+F4, or because the program was
-  // told to end. Returns at once, showing nothing, while the program ends.
-  void Run();
-
-  QPushButton* OkButton() const { return ok_button_; }
-  QLabel* TextLabel() const { return text_label_; }
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  // Places the box so that its frame, of the given margins around the box,
-  // stands in the middle of the screen.
-  void CentreOnScreen(const QMargins& frame);
-
-  QRect screen_rect_;
-  // The frame that the box was placed for before it was first shown, and
-  // whether the box has been checked against its real frame since.
-  QMargins expected_frame_;
-  bool placed_in_frame_ = false;
-  QLabel* text_label_ = nullptr;
-  QPushButton* ok_button_ = nullptr;
-};
-
-// Shows `text` in a message box over the main window and returns when the
-// box is closed. Nothing is returned: the box has only the one button.
-void ShowMessage(const QString& text);
-
-// The box for an error that no handler caught: the same box with an error
-// icon.
-void ShowErrorBox(const QString& text);
-
-// The window that a box belongs to: the active window, else the first shown
-// top-level widget that is not itself a box; nullptr when none is shown.
-QWidget* BoxOwner();
+// The default error box for an error that no handler caught: the same box
+// with an error icon.
+void ShowErrorBox(std::string_view text);
 
 }  // namespace forms

@@ -1,21 +1,22 @@
 // A panel: a plain rectangle with a raised one-pixel bevel.
 #pragma once
 
-#include <QWidget>
+#include <string_view>
+
+#include "forms/control.h"
 
 namespace forms {
 
-// Light top and left edges, dark bottom and right edges. Never a tab stop;
-// the arrow keys move on from it when it has the focus.
-class Panel : public QWidget {
-  Q_OBJECT
-
+// Light top and left edges, dark bottom and right edges, no caption. Never a
+// tab stop; the arrow keys move on from it when it has the focus.
+class Panel final : public Control, public Container {
  public:
-  explicit Panel(QWidget* parent);
+  Panel(Container& parent, std::string_view name);
+  ~Panel() override;
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  bool IsTabStop() const override { return false; }
+  Control* AsControl() override { return this; }
+  NativeControl& NativeParent() const override { return Native(); }
 };
 
 }  // namespace forms

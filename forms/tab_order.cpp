@@ -1,97 +1,55 @@
 #include "forms/tab_order.h"
 
-#include <QKeyEvent>
-#include <QVariant>
-#include <QWidget>
-
 #include <algorithm>
 
 namespace forms {
 namespace {
 
-constexpr char kTabOrderProperty[] = "formsTabOrder";
-
-void AppendCycle(const QWidget* parent, QList<QWidget*>& out) {
-  for (QWidget* control : TabList(parent)) {
-    out.append(control);
-    AppendCycle(control, out);
+void AppendCycle(const Container& parent, std::vector<Control*>& out) {
+  for (Control* control : TabList(parent)) {
+    out.push_back(control);
+    if (const auto* box = dynamic_cast<const Container*>(control)) AppendCycle(*box, out);
   }
 }
 
 }  // namespace
 
-void SetTabOrder(QWidget* control, int order) { control->setProperty(kTabOrderProperty, order); }
-
-int TabOrderOf(const QWidget* control) {
-  const QVariant order = control->property(kTabOrderProperty);
-  return order.isValid() ? order.toInt() : -1;
-}
-
-QList<QWidget*> TabList(const QWidget* parent) {
-  QList<QWidget*> controls;
-  for (QObject* child : parent->children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (widget != nullptr && !widget->isWindow() && TabOrderOf(widget) >= 0) controls.append(widget);
+std::vector<Control*> TabList(const Container& parent) {
+  std::vector<Control*> controls;
+  for (Control* control : parent.Controls()) {
+    if (control->TabOrder()) controls.push_back(control);
   }
-  // Stable: controls of equal place keep the order of the child list, which
-  // is the order in which they were made (only labels are ever restacked).
+  // Stable: controls of equal place keep the order in which they were made.
   std::stable_sort(controls.begin(), controls.end(),
-                   [](const QWidget* a, const QWidget* b) { return TabOrderOf(a) < TabOrderOf(b); });
+                   [](const Control* a, const Control* b) { return *a->TabOrder() < *b->TabOrder(); });
   return controls;
 }
 
-QList<QWidget*> TabCycle(const QWidget* root) {
-  QList<QWidget*> cycle;
+std::vector<Control*> TabCycle(const Container& root) {
+  std::vector<Control*> cycle;
   AppendCycle(root, cycle);
   return cycle;
 }
 
-bool CanFocus(const QWidget* control) { return control->isVisible() && control->isEnabled(); }
-
-bool IsTabStop(const QWidget* control) {
-  return CanFocus(control) && (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-}
-
-void MoveFocusAmongSiblings(QWidget* focused, bool forward) {
-  const QWidget* parent = focused->parentWidget();
-  if (parent == nullptr) return;
-  const QList<QWidget*> siblings = TabList(parent);
-  const qsizetype count = siblings.size();
-  const qsizetype start = siblings.indexOf(focused);
-  if (start < 0) return;
-  for (qsizetype step = 1; step <= count; ++step) {
-    QWidget* candidate = siblings[(start + (forward ? step : count - step)) % count];
-    if (CanFocus(candidate)) {
-      candidate->setFocus(Qt::OtherFocusReason);
-      return;
-    }
+Control* NextTabStop(const Container& root, const Control* focused, bool forward) {
+  const std::vector<Control*> cycle = TabCycle(root);
+  const auto count = static_cast<std::ptrdiff_t>(cycle.size());
+  if (count == 0) return nullptr;
+  std::ptrdiff_t start = std::find(cycle.begin(), cycle.end(), focused) - cycle.begin();
+  if (start == count) start = forward ? count - 1 : 0;
+  for (std::ptrdiff_t step = 1; step <= count; ++step) {
+    Control* candidate = cycle[static_cast<std::size_t>((start + (forward ? step : count - step)) % count)];
+    if (candidate->IsTabStop()) return candidate;
   }
+  return nullptr;
 }
 
-bool IsFocusArrow(int key, Qt::KeyboardModifiers modifiers, bool* forward) {
-  if (modifiers & Qt::AltModifier) return false;
-  switch (key) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-      *forward = true;
-      return true;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-      *forward = false;
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool MoveFocusOnArrow(QWidget* focused, QKeyEvent* event) {
-  // A container also receives the keys its fields leave unused (an arrow at
-  // the end of a field's text); those are not its own.
-  bool forward = true;
-  if (!focused->hasFocus() || !IsFocusArrow(event->key(), event->modifiers(), &forward)) return false;
-  MoveFocusAmongSiblings(focused, forward);
-  event->accept();
-  return true;
+Control* NextSibling(const Control& focused, bool forward) {
+  const std::vector<Control*> siblings = TabList(focused.Parent());
+  const auto count = static_cast<std::ptrdiff_t>(siblings.size());
+  const std::ptrdiff_t start = std::find(siblings.begin(), siblings.end(), &focused) - siblings.begin();
+  if (start == count) return nullptr;
+  return siblings[static_cast<std::size_t>((start + (forward ? 1 : count - 1)) % count)];
 }
 
 }  // namespace forms

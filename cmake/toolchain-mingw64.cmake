@@ -17,5 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Tests run under Wine (Debian's wine64).
-set(CMAKE_CROSSCOMPILING_EMULATOR wine64)
+# Tests run under Wine: Debian's wine package starts 64-bit programs with
+# /usr/bin/wine (the wine64 loader lives in /usr/lib/wine).
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -1,30 +1,30 @@
-#include "forms/accessible_controls.h"
+#include "forms/qt/accessible_controls.h"
 
 #include <QAccessibleWidget>
 
-#include "forms/group_box.h"
 #include "forms/label.h"
-#include "forms/panel.h"
+#include "forms/qt/widgets.h"
 
-namespace forms {
+namespace forms::qt {
 namespace {
 
 class AccessibleLabel : public QAccessibleWidget {
  public:
-  explicit AccessibleLabel(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+  explicit AccessibleLabel(LabelWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
   QAccessible::Role role() const override {
-    return static_cast<const Label*>(widget())->Announced() ? QAccessible::StatusBar : QAccessible::StaticText;
+    return static_cast<const LabelWidget*>(widget())->Owner().Announced() ? QAccessible::StatusBar
+                                                                          : QAccessible::StaticText;
   }
 
   QString text(QAccessible::Text t) const override {
-    const auto* label = static_cast<const Label*>(widget());
+    const auto* label = static_cast<const LabelWidget*>(widget());
     const QString caption = label->accessibleName();
     switch (t) {
       case QAccessible::Name:
-        return caption.isEmpty() ? label->Text() : caption;
+        return caption.isEmpty() ? label->ShownText() : caption;
       case QAccessible::Value:
-        return caption.isEmpty() ? QString() : label->Text();
+        return caption.isEmpty() ? QString() : label->ShownText();
       default:
         return QAccessibleWidget::text(t);
     }
@@ -40,23 +40,23 @@ class AccessibleLabel : public QAccessibleWidget {
 
 class AccessibleGroupBox : public QAccessibleWidget {
  public:
-  explicit AccessibleGroupBox(GroupBox* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
+  explicit AccessibleGroupBox(GroupBoxWidget* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) {
-      const auto* box = static_cast<const GroupBox*>(widget());
-      return box->accessibleName().isEmpty() ? box->Caption() : box->accessibleName();
+      const auto* box = static_cast<const GroupBoxWidget*>(widget());
+      return box->accessibleName().isEmpty() ? box->ShownCaption() : box->accessibleName();
     }
     return QAccessibleWidget::text(t);
   }
 };
 
 QAccessibleInterface* MakeAccessible(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String(Label::staticMetaObject.className()))
-    return new AccessibleLabel(static_cast<Label*>(object));
-  if (class_name == QLatin1String(GroupBox::staticMetaObject.className()))
-    return new AccessibleGroupBox(static_cast<GroupBox*>(object));
-  if (class_name == QLatin1String(Panel::staticMetaObject.className()))
+  if (class_name == QLatin1String(LabelWidget::staticMetaObject.className()))
+    return new AccessibleLabel(static_cast<LabelWidget*>(object));
+  if (class_name == QLatin1String(GroupBoxWidget::staticMetaObject.className()))
+    return new AccessibleGroupBox(static_cast<GroupBoxWidget*>(object));
+  if (class_name == QLatin1String(PanelWidget::staticMetaObject.className()))
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
   return nullptr;
 }
@@ -71,4 +71,4 @@ void InstallAccessibleControls() {
   (void)installed;
 }
 
-}  // namespace forms
+}  // namespace forms::qt

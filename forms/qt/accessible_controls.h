@@ -1,7 +1,7 @@
 // What a screen reader learns of the layer's own kinds of window.
 #pragma once
 
-namespace forms {
+namespace forms::qt {
 
 // Installs the accessible descriptions of labels, group boxes and panels.
 // A label with an accessible name (its row's caption) gives its text as its
@@ -9,4 +9,4 @@ namespace forms {
 // status text. Idempotent.
 void InstallAccessibleControls();
 
-}  // namespace forms
+}  // namespace forms::qt

@@ -1,9 +1,9 @@
-#include "forms/bitmap_strikes.h"
+#include "forms/qt/bitmap_strikes.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace forms {
+namespace forms::qt {
 namespace {
 
 // Table directory: 12-byte header (table count at 4), 16-byte records of tag,
@@ -68,4 +68,4 @@ QByteArray WithBitmapStrikeFirst(const QByteArray& sfnt, int ppem) {
   return result;
 }
 
-}  // namespace forms
+}  // namespace forms::qt

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QList>
 
-namespace forms {
+namespace forms::qt {
 
 // The pixels per em of each bitmap strike in the file, in the file's order;
 // empty when the file has no readable EBLC table.
@@ -18,4 +18,4 @@ QList<int> BitmapStrikeSizes(const QByteArray& sfnt);
 // such strike or its tables are malformed.
 QByteArray WithBitmapStrikeFirst(const QByteArray& sfnt, int ppem);
 
-}  // namespace forms
+}  // namespace forms::qt

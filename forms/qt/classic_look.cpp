@@ -1,14 +1,14 @@
-#include "forms/classic_look.h"
+#include "forms/qt/classic_look.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "forms/accessible_controls.h"
-#include "forms/fonts.h"
+#include "forms/qt/accessible_controls.h"
+#include "forms/qt/dialog_font.h"
 
-namespace forms {
+namespace forms::qt {
 
 void UseClassicLook() {
   // Keyed to the application object, so that a new one (as in a test that
@@ -24,4 +24,4 @@ void UseClassicLook() {
   InstallAccessibleControls();
 }
 
-}  // namespace forms
+}  // namespace forms::qt

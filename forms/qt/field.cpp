@@ -6,9 +6,14 @@
 
 #include <limits>
 
-namespace forms {
+#include "forms/qt/native_control.h"
+#include "forms/qt/text.h"
+#include "forms/qt/widgets.h"
 
-Field::Field(QWidget* parent) : QLineEdit(parent) {
+namespace forms {
+namespace qt {
+
+FieldWidget::FieldWidget(Field& field, QWidget* parent) : QLineEdit(parent), StandsFor(field) {
   setMaxLength(std::numeric_limits<int>::max());
   setFocusPolicy(Qt::StrongFocus);
   // A selection stays while the window is inactive but is not drawn.
@@ -18,12 +23,7 @@ Field::Field(QWidget* parent) : QLineEdit(parent) {
   setPalette(colours);
 }
 
-void Field::FitHeightToFont() {
-  constexpr int kBorderAndMargin = 8;
-  resize(width(), QFontMetrics(font()).height() + kBorderAndMargin);
-}
-
-void Field::focusInEvent(QFocusEvent* event) {
+void FieldWidget::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   const bool returning = away_with_window_ && (event->reason() == Qt::ActiveWindowFocusReason ||
                                                event->reason() == Qt::PopupFocusReason);
@@ -31,13 +31,13 @@ void Field::focusInEvent(QFocusEvent* event) {
   if (event->reason() != Qt::MouseFocusReason && !returning) selectAll();
 }
 
-void Field::focusOutEvent(QFocusEvent* event) {
+void FieldWidget::focusOutEvent(QFocusEvent* event) {
   away_with_window_ =
       event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
   QLineEdit::focusOutEvent(event);
 }
 
-void Field::keyPressEvent(QKeyEvent* event) {
+void FieldWidget::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     // A single-line field has no use for Enter, and the window has no
     // default button that it would press.
@@ -45,6 +45,30 @@ void Field::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+}  // namespace qt
+
+namespace {
+
+QLineEdit& WidgetOf(const Field& field) { return static_cast<QLineEdit&>(*field.Native().Widget()); }
+
+}  // namespace
+
+Field::Field(Container& parent, std::string_view name) : Control(parent, name) {
+  Attach(std::make_unique<NativeControl>(new qt::FieldWidget(*this, qt::ChildrenParentOf(parent))));
+}
+
+std::string Field::Text() const { return qt::ToUtf8(WidgetOf(*this).text()); }
+
+void Field::SetText(std::string_view text) { WidgetOf(*this).setText(qt::ToQt(text)); }
+
+std::string Field::SelectedText() const { return qt::ToUtf8(WidgetOf(*this).selectedText()); }
+
+void Field::FitHeightToFont() {
+  constexpr int kBorderAndMargin = 8;
+  QLineEdit& widget = WidgetOf(*this);
+  widget.resize(widget.width(), QFontMetrics(widget.font()).height() + kBorderAndMargin);
 }
 
 }  // namespace forms

@@ -2,15 +2,23 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QString>
 
 #include <array>
 #include <cstdlib>
 
-#include "forms/bitmap_strikes.h"
+#include "forms/qt/bitmap_strikes.h"
+#include "forms/qt/dialog_font.h"
+#include "forms/qt/text.h"
 
 namespace forms {
+namespace qt {
 namespace {
+
+// The scalable face of close metrics that stands in for the bitmap dialog
+// face where its file is missing.
+constexpr std::string_view kDialogFallbackFamily = "Nimbus Sans";
 
 // The strikes of the bitmap dialog face by character height: the converted
 // font file records each strike only by its line height (its pixels per em),
@@ -42,7 +50,7 @@ bool RegisterDialogFont() {
     const QByteArray copy = WithBitmapStrikeFirst(data, ppem);
     if (!copy.isEmpty() && QFontDatabase::addApplicationFontFromData(copy) >= 0) any = true;
   }
-  return any && QFontDatabase::families().contains(QString::fromUtf8(kDialogFamily.data(), kDialogFamily.size()));
+  return any && QFontDatabase::families().contains(ToQt(kDialogFamily));
 }
 
 }  // namespace
@@ -52,17 +60,14 @@ bool LoadDialogFont() {
   return loaded;
 }
 
-bool HaveBitmapDialogFont() { return LoadDialogFont(); }
-
 QFont MakeFont(const FontChoice& choice) {
   QFont font;
   const bool dialog_face = choice.family == kDialogFamily;
   if (dialog_face && LoadDialogFont()) {
-    font.setFamily(QString::fromUtf8(kDialogFamily.data(), kDialogFamily.size()));
+    font.setFamily(ToQt(kDialogFamily));
     font.setPixelSize(DialogLineHeight(choice.char_height));
   } else {
-    const std::string_view family = dialog_face ? kDialogFallbackFamily : choice.family;
-    font.setFamily(QString::fromUtf8(family.data(), family.size()));
+    font.setFamily(ToQt(dialog_face ? kDialogFallbackFamily : choice.family));
     font.setPixelSize(choice.char_height);
   }
   font.setWeight(QFont::Normal);
@@ -70,6 +75,12 @@ QFont MakeFont(const FontChoice& choice) {
   font.setKerning(false);
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
+}
+
+}  // namespace qt
+
+int TextHeight(const FontChoice& font) {
+  return QFontMetrics(qt::MakeFont(font)).size(Qt::TextSingleLine, QStringLiteral("0")).height();
 }
 
 }  // namespace forms

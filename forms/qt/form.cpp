@@ -3,119 +3,183 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QShowEvent>
 
 #include <algorithm>
 
-#include "forms/classic_look.h"
+#include "forms/qt/classic_look.h"
+#include "forms/qt/dialog_font.h"
+#include "forms/qt/door.h"
+#include "forms/qt/native_control.h"
+#include "forms/qt/screen_density.h"
+#include "forms/qt/text.h"
 #include "forms/tab_order.h"
 
 namespace forms {
+namespace qt {
+namespace {
 
-Form::Form(QWidget* parent) : QScrollArea(parent) {
-  UseClassicLook();
-  setWindowFlags(Qt::Window);
-  setFrameShape(QFrame::NoFrame);
-  // The window itself never takes the focus; its controls do.
-  setFocusPolicy(Qt::NoFocus);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setWidgetResizable(true);
-  client_ = new QWidget;
-  client_->setObjectName(QStringLiteral("client"));
-  client_->setAutoFillBackground(true);
-  client_->setBackgroundRole(QPalette::Window);
-  client_->setFocusPolicy(Qt::NoFocus);
-  client_->installEventFilter(this);
-  setWidget(client_);
-  viewport()->setBackgroundRole(QPalette::Window);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+// The classic sizeable frame that an outer size includes: a 4-pixel sizing
+// border on each side and a 19-pixel caption bar. The client area is what
+// remains; the desktop's own frame is drawn around it.
+constexpr int kFrameWidth = 4;
+constexpr int kCaptionHeight = 19;
+
+// The window: a scroll area whose widget is the client area, in which the
+// window's own controls are made.
+class FormWindow final : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit FormWindow(Form& form) : form_(form) {
+    UseClassicLook();
+    setWindowFlags(Qt::Window);
+    setFrameShape(QFrame::NoFrame);
+    // The window itself never takes the focus; its controls do.
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(true);
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setAutoFillBackground(true);
+    client_->setBackgroundRole(QPalette::Window);
+    client_->setFocusPolicy(Qt::NoFocus);
+    client_->installEventFilter(this);
+    setWidget(client_);
+    viewport()->setBackgroundRole(QPalette::Window);
+    focus_changed_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+  }
+  ~FormWindow() override { disconnect(focus_changed_); }
+
+  QWidget* Client() const { return client_; }
+  QSize ScrollExtent() const { return extent_; }
+
+ protected:
+  bool focusNextPrevChild(bool next) override {
+    Control* target = NextTabStop(form_, ControlOf(QApplication::focusWidget()), next);
+    if (target == nullptr) return false;
+    WidgetOf(*target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    // Keys that no control took do not scroll the window.
+    event->ignore();
+  }
+
+  void showEvent(QShowEvent* event) override {
+    QScrollArea::showEvent(event);
+    if (shown_before_) return;
+    shown_before_ = true;
+    // The first tab stop takes the focus when the window first becomes active.
+    if (focusWidget() != nullptr && focusWidget() != this) return;
+    if (Control* first = NextTabStop(form_, nullptr, true)) WidgetOf(*first)->setFocus(Qt::ActiveWindowFocusReason);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == client_) {
+      if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (event->type() == QEvent::ChildAdded && child->isWidgetType()) child->installEventFilter(this);
+        UpdateExtent();
+      }
+    } else if (watched->isWidgetType() && watched->parent() == client_) {
+      switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+          UpdateExtent();
+          break;
+        default:
+          break;
+      }
+    }
+    return QScrollArea::eventFilter(watched, event);
+  }
+
+ private:
+  void UpdateExtent() {
+    QSize extent(0, 0);
+    for (QObject* child : client_->children()) {
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (widget == nullptr || widget->isWindow()) continue;
+      // Hidden only by the program counts as hidden; a child of a window not
+      // yet shown is hidden merely for now.
+      if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+      const QRect bounds = widget->geometry();
+      extent.setWidth(std::max(extent.width(), bounds.x() + bounds.width()));
+      extent.setHeight(std::max(extent.height(), bounds.y() + bounds.height()));
+    }
+    if (extent == extent_) return;
+    extent_ = extent;
+    client_->setMinimumSize(extent_);
+    // Lets the scroll area fit the client area and its scroll bars now.
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &relayout);
+  }
+
+  void OnFocusChanged(QWidget* now) {
+    if (now != nullptr && client_->isAncestorOf(now)) ensureWidgetVisible(now, 0, 0);
+  }
+
+  Form& form_;
+  QWidget* client_ = nullptr;
+  QSize extent_;
+  bool shown_before_ = false;
+  QMetaObject::Connection focus_changed_;
+};
+
+FormWindow& WindowWidget(const Form& form) { return static_cast<FormWindow&>(*form.Native().Widget()); }
+
+}  // namespace
+}  // namespace qt
+
+Form::Form(std::string_view name) {
+  SetName(name);
+  auto* window = new qt::FormWindow(*this);
+  window->setObjectName(qt::ToQt(name));
+  native_ = std::make_unique<NativeControl>(window, window->Client());
 }
+
+Form::~Form() {
+  // The controls go first, while the widgets that hold theirs still exist.
+  DestroyControls();
+}
+
+void Form::SetCaption(std::string_view caption) {
+  caption_ = caption;
+  qt::WindowWidget(*this).setWindowTitle(qt::ToQt(caption_));
+}
+
+void Form::SetBaseFont(const FontChoice& font) { qt::WindowWidget(*this).setFont(qt::MakeFont(font)); }
+
+int Form::ScreenDensity() const { return qt::ScreenDensity(&qt::WindowWidget(*this)); }
 
 void Form::SetOuterBounds(int left, int top, int width, int height) {
-  move(left, top);
-  resize(width - 2 * kFrameWidth, height - 2 * kFrameWidth - kCaptionHeight);
+  qt::FormWindow& window = qt::WindowWidget(*this);
+  window.move(left, top);
+  window.resize(width - 2 * qt::kFrameWidth, height - 2 * qt::kFrameWidth - qt::kCaptionHeight);
 }
 
-bool Form::focusNextPrevChild(bool next) {
-  const QList<QWidget*> cycle = TabCycle(client_);
-  const qsizetype count = cycle.size();
-  if (count == 0) return false;
-  qsizetype start = cycle.indexOf(QApplication::focusWidget());
-  if (start < 0) start = next ? count - 1 : 0;
-  for (qsizetype step = 1; step <= count; ++step) {
-    QWidget* candidate = cycle[(start + (next ? step : count - step)) % count];
-    if (IsTabStop(candidate)) {
-      candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-      return true;
-    }
-  }
-  return false;
+Size Form::ScrollExtent() const {
+  const QSize extent = qt::WindowWidget(*this).ScrollExtent();
+  return Size{extent.width(), extent.height()};
 }
 
-void Form::keyPressEvent(QKeyEvent* event) {
-  // Keys that no control took do not scroll the window.
-  event->ignore();
+void Form::Show() { qt::WindowWidget(*this).show(); }
+
+Control* Form::FocusedControl() const {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr || !qt::WindowWidget(*this).isAncestorOf(focused)) return nullptr;
+  return qt::ControlOf(focused);
 }
 
-void Form::showEvent(QShowEvent* event) {
-  QScrollArea::showEvent(event);
-  if (shown_before_) return;
-  shown_before_ = true;
-  // The first tab stop takes the focus when the window first becomes active.
-  if (focusWidget() != nullptr && focusWidget() != this) return;
-  for (QWidget* control : TabCycle(client_)) {
-    if (IsTabStop(control)) {
-      control->setFocus(Qt::ActiveWindowFocusReason);
-      break;
-    }
-  }
-}
-
-bool Form::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_) {
-    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
-      QObject* child = static_cast<QChildEvent*>(event)->child();
-      if (event->type() == QEvent::ChildAdded && child->isWidgetType()) child->installEventFilter(this);
-      UpdateExtent();
-    }
-  } else if (watched->isWidgetType() && watched->parent() == client_) {
-    switch (event->type()) {
-      case QEvent::Move:
-      case QEvent::Resize:
-      case QEvent::Show:
-      case QEvent::Hide:
-        UpdateExtent();
-        break;
-      default:
-        break;
-    }
-  }
-  return QScrollArea::eventFilter(watched, event);
-}
-
-void Form::UpdateExtent() {
-  QSize extent(0, 0);
-  for (QObject* child : client_->children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (widget == nullptr || widget->isWindow()) continue;
-    // Hidden only by the program counts as hidden; a child of a window not
-    // yet shown is hidden merely for now.
-    if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
-    const QRect bounds = widget->geometry();
-    extent.setWidth(std::max(extent.width(), bounds.x() + bounds.width()));
-    extent.setHeight(std::max(extent.height(), bounds.y() + bounds.height()));
-  }
-  if (extent == extent_) return;
-  extent_ = extent;
-  client_->setMinimumSize(extent_);
-  // Lets the scroll area fit the client area and its scroll bars now.
-  QEvent relayout(QEvent::LayoutRequest);
-  QCoreApplication::sendEvent(this, &relayout);
-}
-
-void Form::OnFocusChanged(QWidget* now) {
-  if (now != nullptr && client_->isAncestorOf(now)) ensureWidgetVisible(now, 0, 0);
-}
+NativeControl& Form::NativeParent() const { return *native_; }
 
 }  // namespace forms
+
+#include "form.moc"

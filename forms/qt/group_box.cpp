@@ -4,27 +4,31 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "forms/tab_order.h"
+#include "forms/qt/arrow_keys.h"
+#include "forms/qt/native_control.h"
+#include "forms/qt/text.h"
+#include "forms/qt/widgets.h"
 
 namespace forms {
+namespace qt {
 namespace {
 
 constexpr int kCaptionLeft = 8;
 
 }  // namespace
 
-GroupBox::GroupBox(QWidget* parent) : QWidget(parent) {
+GroupBoxWidget::GroupBoxWidget(GroupBox& box, QWidget* parent) : QWidget(parent), StandsFor(box), box_(box) {
   setFocusPolicy(Qt::NoFocus);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Window);
 }
 
-void GroupBox::SetCaption(const QString& caption) {
-  caption_ = caption;
+void GroupBoxWidget::SetShownCaption(const QString& caption) {
+  shown_caption_ = caption;
   update();
 }
 
-void GroupBox::paintEvent(QPaintEvent*) {
+void GroupBoxWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(font());
   const QFontMetrics metrics(font());
@@ -35,16 +39,29 @@ void GroupBox::paintEvent(QPaintEvent*) {
   painter.drawRect(frame.translated(1, 1).adjusted(0, 0, -1, -1));
   painter.setPen(palette().color(QPalette::Dark));
   painter.drawRect(frame.adjusted(0, 0, -1, -1));
-  if (!caption_.isEmpty()) {
-    const QRect caption_rect(kCaptionLeft, 0, metrics.horizontalAdvance(caption_), line_height);
+  if (!shown_caption_.isEmpty()) {
+    const QRect caption_rect(kCaptionLeft, 0, metrics.horizontalAdvance(shown_caption_), line_height);
     painter.fillRect(caption_rect, palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(caption_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
+    painter.drawText(caption_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown_caption_);
   }
 }
 
-void GroupBox::keyPressEvent(QKeyEvent* event) {
-  if (!MoveFocusOnArrow(this, event)) QWidget::keyPressEvent(event);
+void GroupBoxWidget::keyPressEvent(QKeyEvent* event) {
+  if (!MoveFocusOnArrow(*this, event)) QWidget::keyPressEvent(event);
+}
+
+}  // namespace qt
+
+GroupBox::GroupBox(Container& parent, std::string_view name) : Control(parent, name) {
+  Attach(std::make_unique<NativeControl>(new qt::GroupBoxWidget(*this, qt::ChildrenParentOf(parent))));
+}
+
+GroupBox::~GroupBox() { DestroyControls(); }
+
+void GroupBox::SetCaption(std::string_view caption) {
+  caption_ = caption;
+  static_cast<qt::GroupBoxWidget*>(Native().Widget())->SetShownCaption(qt::ToQt(caption_));
 }
 
 }  // namespace forms

@@ -5,70 +5,96 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-namespace forms {
+#include "forms/qt/native_control.h"
+#include "forms/qt/text.h"
+#include "forms/qt/widgets.h"
 
-Label::Label(QWidget* parent) : QWidget(parent) {
+namespace forms {
+namespace qt {
+
+LabelWidget::LabelWidget(Label& label, QWidget* parent) : QWidget(parent), StandsFor(label), label_(label) {
   setFocusPolicy(Qt::NoFocus);
   // A label is part of its parent's surface: the mouse reaches the parent.
   setAttribute(Qt::WA_TransparentForMouseEvents);
   // The label fills its rectangle in its parent's colour before the text.
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Window);
-  if (parent != nullptr) {
-    for (QObject* sibling : parent->children()) {
-      auto* widget = qobject_cast<QWidget*>(sibling);
-      if (widget != nullptr && widget != this && qobject_cast<Label*>(widget) == nullptr) {
-        stackUnder(widget);
-        break;
-      }
+  for (QObject* sibling : parent->children()) {
+    auto* widget = qobject_cast<QWidget*>(sibling);
+    if (widget != nullptr && widget != this && qobject_cast<LabelWidget*>(widget) == nullptr) {
+      stackUnder(widget);
+      break;
     }
   }
 }
 
-void Label::SetText(const QString& text) {
+void LabelWidget::SetShownText(const QString& text) {
+  shown_text_ = text;
+  update();
+}
+
+void LabelWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setFont(font());
+  const std::optional<Colour> colour = label_.FontColour();
+  painter.setPen(colour ? QColor(colour->red, colour->green, colour->blue) : palette().color(QPalette::WindowText));
+  const Qt::Alignment flags =
+      (label_.TextAlignment() == Alignment::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+  painter.drawText(rect(), static_cast<int>(flags) | Qt::TextSingleLine, shown_text_);
+}
+
+void LabelWidget::FitToText() {
+  const QFontMetrics metrics(font());
+  const int width = metrics.horizontalAdvance(shown_text_.isEmpty() ? QStringLiteral(" ") : shown_text_);
+  const int height = metrics.height();
+  const int left = label_.TextAlignment() == Alignment::Right ? x() + this->width() - width : x();
+  setGeometry(left, y(), width, height);
+}
+
+void LabelWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) FitToText();
+  QWidget::changeEvent(event);
+}
+
+}  // namespace qt
+
+Label::Label(Container& parent, std::string_view name) : Control(parent, name) {
+  Attach(std::make_unique<NativeControl>(new qt::LabelWidget(*this, qt::ChildrenParentOf(parent))));
+}
+
+namespace {
+
+qt::LabelWidget& WidgetOf(const Label& label) { return static_cast<qt::LabelWidget&>(*label.Native().Widget()); }
+
+}  // namespace
+
+void Label::SetText(std::string_view text) {
   if (text == text_) return;
   text_ = text;
+  qt::LabelWidget& widget = WidgetOf(*this);
+  widget.SetShownText(qt::ToQt(text_));
   AdjustBounds();
-  update();
   // The text is the label's accessible name or its value; either way a
   // screen reader learns of the change (announced labels are status texts,
   // which screen readers speak as they change).
   if (QAccessible::isActive()) {
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessibleEvent changed(&widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
   }
 }
 
 void Label::SetAlignment(Alignment alignment) {
   alignment_ = alignment;
-  update();
+  WidgetOf(*this).update();
 }
 
-void Label::SetFontColour(const QColor& colour) {
+void Label::SetFontColour(Colour colour) {
   font_colour_ = colour;
-  update();
+  WidgetOf(*this).update();
 }
 
-void Label::AdjustBounds() {
-  const QFontMetrics metrics(font());
-  const QString measured = text_.isEmpty() ? QStringLiteral(" ") : text_;
-  const int width = metrics.horizontalAdvance(measured);
-  const int height = metrics.height();
-  const int left = alignment_ == Alignment::Right ? x() + this->width() - width : x();
-  setGeometry(left, y(), width, height);
-}
+void Label::SetAnnounced(bool announced) { announced_ = announced; }
 
-void Label::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setFont(font());
-  painter.setPen(font_colour_.isValid() ? font_colour_ : palette().color(QPalette::WindowText));
-  const Qt::Alignment flags = (alignment_ == Alignment::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-  painter.drawText(rect(), static_cast<int>(flags) | Qt::TextSingleLine, text_);
-}
-
-void Label::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) AdjustBounds();
-  QWidget::changeEvent(event);
-}
+void Label::AdjustBounds() { WidgetOf(*this).FitToText(); }
 
 }  // namespace forms

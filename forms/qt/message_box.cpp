@@ -1,4 +1,4 @@
-#include "forms/message_box.h"
+#include "forms/qt/message_box.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -13,9 +13,14 @@
 
 #include "forms/application.h"
 #include "forms/density.h"
-#include "forms/window_frame.h"
+#include "forms/message_box.h"
+#include "forms/qt/application_native.h"
+#include "forms/qt/screen_density.h"
+#include "forms/qt/text.h"
+#include "forms/qt/window_frame.h"
 
 namespace forms {
+namespace qt {
 namespace {
 
 // The box's measures at 96 pixels per inch, those of the classic message
@@ -32,8 +37,8 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 
 QString BoxCaption() {
-  if (const Application* app = Application::Instance()) return app->Title();
-  return ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
+  if (const Application* app = Application::Instance()) return ToQt(app->Title());
+  return ToQt(ApplicationTitleFromPath(ToUtf8(QCoreApplication::applicationFilePath())));
 }
 
 // The font that the desktop uses for the texts of its message boxes; the
@@ -41,6 +46,11 @@ QString BoxCaption() {
 QFont MessageBoxFont() { return QApplication::font("QMessageBoxLabel"); }
 
 }  // namespace
+
+BoxSignals& Boxes() {
+  static BoxSignals box_signals;
+  return box_signals;
+}
 
 QWidget* BoxOwner() {
   if (QWidget* active = QApplication::activeWindow(); active != nullptr && qobject_cast<MessageBox*>(active) == nullptr)
@@ -136,6 +146,7 @@ void MessageBox::CentreOnScreen(const QMargins& frame_margins) {
 void MessageBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!placed_in_frame_ && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+  emit Boxes().Shown(this);
 }
 
 bool MessageBox::eventFilter(QObject* watched, QEvent* event) {
@@ -153,9 +164,9 @@ bool MessageBox::eventFilter(QObject* watched, QEvent* event) {
 void MessageBox::Run() {
   Application* app = Application::Instance();
   if (app != nullptr && app->Ending()) return;
-  if (app != nullptr) app->BoxOpened(this);
+  if (app != nullptr) app->GetNative().BoxOpened(this);
   exec();
-  if (app != nullptr) app->BoxClosed(this);
+  if (app != nullptr) app->GetNative().BoxClosed(this);
   // The window below becomes active again, with the focus where it was;
   // a window manager would do the same, but not every platform has one.
   if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) owner->activateWindow();
@@ -172,13 +183,15 @@ void MessageBox::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void ShowMessage(const QString& text) {
-  MessageBox box(text, BoxIcon::None, BoxOwner());
+}  // namespace qt
+
+void ShowMessage(std::string_view text) {
+  qt::MessageBox box(qt::ToQt(text), qt::BoxIcon::None, qt::BoxOwner());
   box.Run();
 }
 
-void ShowErrorBox(const QString& text) {
-  MessageBox box(text, BoxIcon::Error, BoxOwner());
+void ShowErrorBox(std::string_view text) {
+  qt::MessageBox box(qt::ToQt(text), qt::BoxIcon::Error, qt::BoxOwner());
   box.Run();
 }
 

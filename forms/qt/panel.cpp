@@ -3,17 +3,20 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "forms/tab_order.h"
+#include "forms/qt/arrow_keys.h"
+#include "forms/qt/native_control.h"
+#include "forms/qt/widgets.h"
 
 namespace forms {
+namespace qt {
 
-Panel::Panel(QWidget* parent) : QWidget(parent) {
+PanelWidget::PanelWidget(Panel& panel, QWidget* parent) : QWidget(parent), StandsFor(panel) {
   setFocusPolicy(Qt::NoFocus);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Window);
 }
 
-void Panel::paintEvent(QPaintEvent*) {
+void PanelWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int right = width() - 1;
   const int bottom = height() - 1;
@@ -26,8 +29,16 @@ void Panel::paintEvent(QPaintEvent*) {
   painter.drawLine(right, bottom, 0, bottom);
 }
 
-void Panel::keyPressEvent(QKeyEvent* event) {
-  if (!MoveFocusOnArrow(this, event)) QWidget::keyPressEvent(event);
+void PanelWidget::keyPressEvent(QKeyEvent* event) {
+  if (!MoveFocusOnArrow(*this, event)) QWidget::keyPressEvent(event);
 }
+
+}  // namespace qt
+
+Panel::Panel(Container& parent, std::string_view name) : Control(parent, name) {
+  Attach(std::make_unique<NativeControl>(new qt::PanelWidget(*this, qt::ChildrenParentOf(parent))));
+}
+
+Panel::~Panel() { DestroyControls(); }
 
 }  // namespace forms

@@ -4,59 +4,62 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "forms/tab_order.h"
+#include "forms/qt/arrow_keys.h"
+#include "forms/qt/native_control.h"
+#include "forms/qt/text.h"
+#include "forms/qt/widgets.h"
 
 namespace forms {
+namespace qt {
 
-RadioButton::RadioButton(QWidget* parent) : QRadioButton(parent) {
-  // The group is this layer's business: Qt's own exclusivity would uncheck
-  // the siblings at another moment and move the focus by other rules.
+RadioButtonWidget::RadioButtonWidget(RadioButton& button, QWidget* parent)
+    : QRadioButton(parent), StandsFor(button), button_(button) {
   setAutoExclusive(false);
+  // Unchecked: no tab stop, but a click gives it the focus.
   setFocusPolicy(Qt::ClickFocus);
-  connect(this, &QAbstractButton::toggled, this,
-          [this](bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
 }
 
-void RadioButton::Check() {
-  if (isChecked()) return;
-  setChecked(true);
-  if (QWidget* parent = parentWidget()) {
-    for (RadioButton* sibling : parent->findChildren<RadioButton*>(Qt::FindDirectChildrenOnly)) {
-      if (sibling != this) sibling->Uncheck();
-    }
-  }
-  if (on_click_) {
-    // A copy: the handler may replace itself.
-    const std::function<void()> handler = on_click_;
-    handler();
-  }
-}
-
-void RadioButton::Uncheck() { setChecked(false); }
-
-void RadioButton::nextCheckState() {
+void RadioButtonWidget::nextCheckState() {
   // A click never unchecks a radio button.
-  Check();
+  button_.Check();
 }
 
-bool RadioButton::hitButton(const QPoint& pos) const {
+bool RadioButtonWidget::hitButton(const QPoint& pos) const {
   // The whole rectangle answers the mouse, not only the circle and caption.
   return rect().contains(pos);
 }
 
-void RadioButton::focusInEvent(QFocusEvent* event) {
+void RadioButtonWidget::focusInEvent(QFocusEvent* event) {
   QRadioButton::focusInEvent(event);
   // A press gives the focus first and checks only at the release inside.
-  if (event->reason() != Qt::MouseFocusReason) Check();
+  if (event->reason() != Qt::MouseFocusReason) button_.Check();
 }
 
-void RadioButton::keyPressEvent(QKeyEvent* event) {
-  if (!MoveFocusOnArrow(this, event)) QRadioButton::keyPressEvent(event);
+void RadioButtonWidget::keyPressEvent(QKeyEvent* event) {
+  if (!MoveFocusOnArrow(*this, event)) QRadioButton::keyPressEvent(event);
 }
 
-void RadioButton::mouseDoubleClickEvent(QMouseEvent* event) {
+void RadioButtonWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   // The second click of a double-click neither presses nor checks.
   event->accept();
+}
+
+}  // namespace qt
+
+RadioButton::RadioButton(Container& parent, std::string_view name) : Control(parent, name) {
+  Attach(std::make_unique<NativeControl>(new qt::RadioButtonWidget(*this, qt::ChildrenParentOf(parent))));
+}
+
+void RadioButton::SetCaption(std::string_view caption) {
+  caption_ = caption;
+  static_cast<QRadioButton*>(Native().Widget())->setText(qt::ToQt(caption_));
+}
+
+void RadioButton::SetChecked(bool checked) {
+  checked_ = checked;
+  auto* widget = static_cast<QRadioButton*>(Native().Widget());
+  widget->setChecked(checked);
+  widget->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 }  // namespace forms

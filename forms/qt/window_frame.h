@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace forms::qt {
 
 // The frame that `window` has now: its frame geometry less its geometry.
 // Empty before the window manager has framed it, and where nobody frames
@@ -20,4 +20,4 @@ QMargins FrameMargins(const QWidget* window);
 // window's platform window, with the flags and size that it has now.
 QMargins ExpectedFrameMargins(QWidget* window, const QWidget* like);
 
-}  // namespace forms
+}  // namespace forms::qt

@@ -1,0 +1,160 @@
+#include "forms/qt/x11_desktop.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "forms/qt/message_box.h"
+
+namespace forms::qt {
+namespace {
+
+// The bound on the wait for the window manager's answer about a frame. A
+// manager answers at once, in its own process; the bound is for one that
+// takes the request and never answers. Without an answer the box is placed
+// for the main window's frame and corrected at its first exposure.
+constexpr int kFrameAnswerBoundMs = 500;
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  if (reply == nullptr) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+// The 32-bit items of a property, or nothing where the property is missing
+// or of another type.
+std::optional<std::vector<uint32_t>> Property(xcb_connection_t* connection, xcb_window_t window,
+                                              xcb_atom_t property, xcb_atom_t type, uint32_t max_items) {
+  const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, property, type, 0, max_items);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+  if (reply == nullptr) return std::nullopt;
+  std::optional<std::vector<uint32_t>> items;
+  if (reply->type == type && reply->format == 32) {
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    items.emplace(data, data + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return items;
+}
+
+class CloseRequestFilter final : public QAbstractNativeEventFilter {
+ public:
+  CloseRequestFilter(xcb_connection_t* connection, std::function<bool()> box_open, std::function<void()> request_end)
+      : box_open_(std::move(box_open)), request_end_(std::move(request_end)) {
+    wm_protocols_ = Atom(connection, "WM_PROTOCOLS");
+    wm_delete_window_ = Atom(connection, "WM_DELETE_WINDOW");
+  }
+
+  bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr*) override {
+    if (event_type != "xcb_generic_event_t" || !box_open_()) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+    const auto* client_message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    if (client_message->format != 32 || client_message->type != wm_protocols_ ||
+        client_message->data.data32[0] != wm_delete_window_)
+      return false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<MessageBox*>(w) != nullptr && w->internalWinId() == client_message->window)
+        return false;  // the box's own close box: the box closes itself
+    }
+    request_end_();
+    return true;
+  }
+
+ private:
+  std::function<bool()> box_open_;
+  std::function<void()> request_end_;
+  xcb_atom_t wm_protocols_ = XCB_ATOM_NONE;
+  xcb_atom_t wm_delete_window_ = XCB_ATOM_NONE;
+};
+
+// Ends `loop` once the window manager has set the frame extents of `window`.
+class FrameExtentsAnswer final : public QAbstractNativeEventFilter {
+ public:
+  FrameExtentsAnswer(xcb_window_t window, xcb_atom_t extents, QEventLoop& loop)
+      : window_(window), extents_(extents), loop_(loop) {}
+
+  bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr*) override {
+    if (event_type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notify->window == window_ && notify->atom == extents_) loop_.quit();
+    return false;  // Qt reads the frame too
+  }
+
+ private:
+  xcb_window_t window_;
+  xcb_atom_t extents_;
+  QEventLoop& loop_;
+};
+
+}  // namespace
+
+std::unique_ptr<QAbstractNativeEventFilter> MakeCloseRequestFilter(std::function<bool()> box_open,
+                                                                   std::function<void()> request_end) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return nullptr;
+  return std::make_unique<CloseRequestFilter>(connection, std::move(box_open), std::move(request_end));
+}
+
+std::optional<QMargins> AskFrameExtents(QWidget* window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+  const auto supported = Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
+  if (!supported || std::find(supported->begin(), supported->end(), request) == supported->end() ||
+      extents == XCB_ATOM_NONE)
+    return std::nullopt;
+
+  // The answer is a PropertyNotify (Qt selects property changes on its
+  // windows); the filter is in place before the request goes out, and no
+  // event is handled before the loop runs, so the answer cannot slip by.
+  QEventLoop loop;
+  FrameExtentsAnswer answer(id, extents, loop);
+  QCoreApplication::instance()->installNativeEventFilter(&answer);
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = request;
+  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+  bound.start(kFrameAnswerBoundMs);
+  // The user's input waits until the box is placed; paints and the
+  // program's own events go on.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::instance()->removeNativeEventFilter(&answer);
+
+  const auto frame = Property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+  if (!frame || frame->size() != 4) return std::nullopt;
+  const std::vector<uint32_t>& f = *frame;
+  return QMargins(static_cast<int>(f[0]), static_cast<int>(f[2]), static_cast<int>(f[1]), static_cast<int>(f[3]));
+}
+
+}  // namespace forms::qt

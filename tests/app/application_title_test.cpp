@@ -27,7 +27,7 @@ class ApplicationTitleTest : public QObject {
   void derivesTitle() {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(forms::ApplicationTitleFromPath(path), title);
+    QCOMPARE(QString::fromStdString(forms::ApplicationTitleFromPath(path.toStdString())), title);
   }
 };
 

@@ -8,7 +8,7 @@
 #include "app_test_main.h"
 #include "box_driver.h"
 #include "forms/application.h"
-#include "forms/message_box.h"
+#include "forms/qt/door.h"
 
 namespace {
 
@@ -56,14 +56,14 @@ class EscapedErrorTest : public QObject {
             QCoreApplication::sendEvent(&receiver, &failing);
           }
         },
-        [&](forms::MessageBox* box) {
+        [&](forms::qt::MessageBox* box) {
           caption = box->windowTitle();
           text = box->TextLabel()->text();
           for (const QLabel* label : box->findChildren<QLabel*>()) has_icon = has_icon || !label->pixmap().isNull();
           box->reject();
         });
     QVERIFY(outcome.action_ran);
-    QCOMPARE(caption, forms::Application::Instance()->Title());
+    QCOMPARE(caption, QString::fromStdString(forms::Application::Instance()->Title()));
     QCOMPARE(text, QStringLiteral("Сбой обработчика"));
     QVERIFY(has_icon);
 

@@ -1,10 +1,11 @@
 // The decimal mark follows a change of the regional settings that reaches
-// the application as a locale-change event, also while a box is open.
+// the application as a locale-change event, also while a box is open: the
+// application's settings hook is wired to the mark as the program's entry
+// wires it.
 //
 // The locale with a comma is compiled into the build tree by a CTest
 // fixture (LOCPATH points there), so the test needs no locale installed.
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 
@@ -12,6 +13,8 @@
 #include "box_driver.h"
 #include "budget/decimal_mark.h"
 #include "forms/application.h"
+#include "forms/message_box.h"
+#include "forms/qt/door.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ class LocaleChangeTest : public QObject {
 
  private slots:
   void initTestCase() {
+    forms::Application::Instance()->SetOnSettingsChange([] { budget::ReadDecimalMark(); });
     UseLocale(kCommaLocale);
     budget::ReadDecimalMark();
     if (budget::DecimalMark() != ',')
@@ -59,16 +63,21 @@ class LocaleChangeTest : public QObject {
 
   void rereadsWhileBoxIsOpen() {
     char mark_inside_box = '?';
-    box_driver::WhileBoxOpen([] { forms::ShowMessage(QStringLiteral("Смена настроек")); },
-                             [&](forms::MessageBox* box) {
-                               UseLocale(kCommaLocale);
-                               QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
-                               // Served by the box's nested loop.
-                               QTimer::singleShot(20, box, [&mark_inside_box, box] {
-                                 mark_inside_box = budget::DecimalMark();
-                                 box->reject();
-                               });
-                             });
+    const auto outcome = box_driver::WhileBoxOpen([] { forms::ShowMessage("Смена настроек"); },
+                                                  [&](forms::qt::MessageBox* box) {
+                                                    UseLocale(kCommaLocale);
+                                                    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
+                                                    // Served by the box's nested loop, in the order posted.
+                                                    QMetaObject::invokeMethod(
+                                                        box,
+                                                        [&mark_inside_box, box] {
+                                                          mark_inside_box = budget::DecimalMark();
+                                                          box->reject();
+                                                        },
+                                                        Qt::QueuedConnection);
+                                                  });
+    QVERIFY(outcome.action_ran);
+    QVERIFY(!outcome.guard_closed_box);
     QCOMPARE(mark_inside_box, ',');
   }
 

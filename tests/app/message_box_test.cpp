@@ -5,33 +5,38 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "app_test_main.h"
 #include "box_driver.h"
 #include "forms/application.h"
+#include "forms/form.h"
 #include "forms/message_box.h"
+#include "forms/push_button.h"
+#include "forms/qt/door.h"
 
 namespace {
 
 // A stand-in for the main window: one button that counts its clicks.
-class StandInWindow : public QWidget {
+class StandInWindow : public forms::Form {
  public:
-  StandInWindow() {
-    setWindowTitle(QStringLiteral("Stand-in"));
-    resize(300, 200);
-    button = new QPushButton(QStringLiteral("Count"), this);
-    button->setGeometry(10, 10, 100, 30);
-    connect(button, &QPushButton::clicked, [this] { ++clicks; });
+  StandInWindow() : forms::Form("StandIn") {
+    SetCaption("Stand-in");
+    button = new forms::PushButton(*this, "Count");
+    button->SetBounds({10, 10, 100, 30});
+    button->SetCaption("Count");
+    button->SetTabOrder(0);
+    button->SetOnClick([this] { ++clicks; });
+    forms::qt::WindowOf(*this)->resize(300, 200);
   }
-  QPushButton* button = nullptr;
+  forms::PushButton* button = nullptr;
   int clicks = 0;
 };
 
-using BoxAction = std::function<void(forms::MessageBox*)>;
+using BoxAction = std::function<void(forms::qt::MessageBox*)>;
 
 void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -44,6 +49,8 @@ void ClickThroughWindowSystem(QWidget* target) {
                     target->mapTo(target->window(), target->rect().center()));
 }
 
+QString Title() { return QString::fromStdString(forms::Application::Instance()->Title()); }
+
 }  // namespace
 
 Q_DECLARE_METATYPE(BoxAction)
@@ -54,33 +61,33 @@ class MessageBoxTest : public QObject {
  private slots:
   void init() {
     window_ = std::make_unique<StandInWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->Show();
+    QVERIFY(QTest::qWaitForWindowActive(forms::qt::WindowOf(*window_), box_driver::kActiveWaitMs));
   }
   void cleanup() { window_.reset(); }
 
   void closesOnlyByItsWays_data() {
     QTest::addColumn<BoxAction>("action");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("enter") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_Return); }) << true;
-    QTest::newRow("keypad-enter") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_Enter); }) << true;
-    QTest::newRow("escape") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_Escape); }) << true;
-    QTest::newRow("space") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_Space); }) << true;
-    QTest::newRow("alt-f4") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_F4, Qt::AltModifier); })
+    QTest::newRow("enter") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Return); }) << true;
+    QTest::newRow("keypad-enter") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Enter); }) << true;
+    QTest::newRow("escape") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Escape); }) << true;
+    QTest::newRow("space") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Space); }) << true;
+    QTest::newRow("alt-f4") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_F4, Qt::AltModifier); })
                             << true;
-    QTest::newRow("close-box") << BoxAction([](forms::MessageBox* box) { box->close(); }) << true;
-    QTest::newRow("ok-click") << BoxAction([](forms::MessageBox* box) { QTest::mouseClick(box->OkButton(), Qt::LeftButton); })
+    QTest::newRow("close-box") << BoxAction([](forms::qt::MessageBox* box) { box->close(); }) << true;
+    QTest::newRow("ok-click") << BoxAction([](forms::qt::MessageBox* box) { QTest::mouseClick(box->OkButton(), Qt::LeftButton); })
                               << true;
-    QTest::newRow("letter-key") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_A); }) << false;
-    QTest::newRow("tab-key") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_Tab); }) << false;
-    QTest::newRow("f4-alone") << BoxAction([](forms::MessageBox*) { PressOnFocus(Qt::Key_F4); }) << false;
+    QTest::newRow("letter-key") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_A); }) << false;
+    QTest::newRow("tab-key") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Tab); }) << false;
+    QTest::newRow("f4-alone") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_F4); }) << false;
   }
   void closesOnlyByItsWays() {
     QFETCH(BoxAction, action);
     QFETCH(bool, closes);
     bool still_open_after_action = false;
-    const auto outcome = box_driver::WhileBoxOpen([] { forms::ShowMessage(QStringLiteral("Проверка")); },
-                                                  [&](forms::MessageBox* box) {
+    const auto outcome = box_driver::WhileBoxOpen([] { forms::ShowMessage("Проверка"); },
+                                                  [&](forms::qt::MessageBox* box) {
                                                     action(box);
                                                     QCoreApplication::processEvents();
                                                     still_open_after_action = box->isVisible();
@@ -93,9 +100,9 @@ class MessageBoxTest : public QObject {
   }
 
   void showsTitleTextAndOneDefaultButtonWithoutIcon() {
-    box_driver::WhileBoxOpen([] { forms::ShowMessage(QStringLiteral("Текст <b>как есть</b>")); },
-                             [](forms::MessageBox* box) {
-                               QCOMPARE(box->windowTitle(), forms::Application::Instance()->Title());
+    const auto outcome = box_driver::WhileBoxOpen([] { forms::ShowMessage("Текст <b>как есть</b>"); },
+                             [](forms::qt::MessageBox* box) {
+                               QCOMPARE(box->windowTitle(), Title());
                                QCOMPARE(box->TextLabel()->text(), QStringLiteral("Текст <b>как есть</b>"));
                                QCOMPARE(box->TextLabel()->textFormat(), Qt::PlainText);
                                QCOMPARE(box->TextLabel()->font(), QApplication::font("QMessageBoxLabel"));
@@ -114,6 +121,8 @@ class MessageBoxTest : public QObject {
                                QCOMPARE(box->minimumSize(), box->maximumSize());
                                box->reject();
                              });
+    QVERIFY(outcome.action_ran);
+    QVERIFY(!outcome.guard_closed_box);
   }
 
   void wrapsAtHalfTheScreenAndStandsCentred_data() {
@@ -126,9 +135,9 @@ class MessageBoxTest : public QObject {
   void wrapsAtHalfTheScreenAndStandsCentred() {
     QFETCH(QString, text);
     QFETCH(bool, wraps);
-    box_driver::WhileBoxOpen([&] { forms::ShowMessage(text); },
-                             [&](forms::MessageBox* box) {
-                               const QRect screen = window_->screen()->geometry();
+    const auto outcome = box_driver::WhileBoxOpen([&] { forms::ShowMessage(text.toStdString()); },
+                             [&](forms::qt::MessageBox* box) {
+                               const QRect screen = forms::qt::WindowOf(*window_)->screen()->geometry();
                                const QLabel* label = box->TextLabel();
                                const int line_height = QFontMetrics(label->font()).height();
                                QVERIFY(label->width() <= screen.width() / 2 + 1);
@@ -143,28 +152,35 @@ class MessageBoxTest : public QObject {
                                QVERIFY(qAbs(box->frameGeometry().center().y() - screen.center().y()) <= 1);
                                box->reject();
                              });
+    QVERIFY(outcome.action_ran);
+    QVERIFY(!outcome.guard_closed_box);
   }
 
   void windowBelowTakesNoInputWhileOpen() {
-    box_driver::WhileBoxOpen([] { forms::ShowMessage(QStringLiteral("Ждите")); },
-                             [this](forms::MessageBox* box) {
-                               ClickThroughWindowSystem(window_->button);
+    const auto outcome = box_driver::WhileBoxOpen([] { forms::ShowMessage("Ждите"); },
+                             [this](forms::qt::MessageBox* box) {
+                               ClickThroughWindowSystem(forms::qt::WidgetOf(*window_->button));
                                QCoreApplication::processEvents();
                                QCOMPARE(window_->clicks, 0);
                                box->reject();
                              });
+    QVERIFY(outcome.action_ran);
+    QVERIFY(!outcome.guard_closed_box);
     // The same click counts once the box is gone, so the check above means
     // something.
-    ClickThroughWindowSystem(window_->button);
+    ClickThroughWindowSystem(forms::qt::WidgetOf(*window_->button));
     QCOMPARE(window_->clicks, 1);
   }
 
   void focusReturnsToTheWindow() {
-    window_->button->setFocus();
-    box_driver::WhileBoxOpen([] { forms::ShowMessage(QStringLiteral("Фокус")); },
-                             [](forms::MessageBox*) { PressOnFocus(Qt::Key_Escape); });
-    QTRY_COMPARE(QApplication::activeWindow(), window_.get());
-    QCOMPARE(QApplication::focusWidget(), window_->button);
+    window_->button->SetFocus();
+    const auto outcome = box_driver::WhileBoxOpen([] { forms::ShowMessage("Фокус"); },
+                             [](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Escape); });
+    QVERIFY(outcome.action_ran);
+    QVERIFY(!outcome.guard_closed_box);
+    QTRY_COMPARE(QApplication::activeWindow(), forms::qt::WindowOf(*window_));
+    QCOMPARE(QApplication::focusWidget(), forms::qt::WidgetOf(*window_->button));
+    QVERIFY(window_->button->Focused());
   }
 
  private:

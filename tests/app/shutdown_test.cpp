@@ -6,18 +6,23 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
-#include <QWidget>
 
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 #include "forms/application.h"
+#include "forms/form.h"
 #include "forms/message_box.h"
+#include "forms/qt/door.h"
 
 namespace {
 
 constexpr char kScenarioVariable[] = "FORMS_SHUTDOWN_SCENARIO";
+// A program under test that has not ended by then has hung; generous, for a
+// busy machine. The test waits longer for it.
+constexpr int kHangMs = 30000;
+constexpr int kProgramWaitMs = 60000;
 
 void Trace(const QString& line) {
   std::fputs(line.toUtf8().constData(), stdout);
@@ -26,53 +31,48 @@ void Trace(const QString& line) {
 }
 
 // How the program is told to end, by scenario name.
-void TellToEnd(const QByteArray& scenario, QWidget& window) {
+void TellToEnd(const QByteArray& scenario, const forms::Form& window) {
   if (scenario.endsWith("sigterm")) ::kill(::getpid(), SIGTERM);
   if (scenario.endsWith("sighup")) ::kill(::getpid(), SIGHUP);
   if (scenario.endsWith("sigint")) ::kill(::getpid(), SIGINT);
   if (scenario.endsWith("session-quit")) QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
-  if (scenario.endsWith("window-close")) window.close();
+  if (scenario.endsWith("window-close")) forms::qt::WindowOf(window)->close();
 }
 
-class ShowWatcher : public QObject {
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) {
-      if (auto* box = qobject_cast<forms::MessageBox*>(watched)) Trace("shown " + box->TextLabel()->text());
-    }
-    return false;
-  }
-};
-
 // The program under test: a window whose "handler" shows two boxes in a row,
-// as the calculation shows a warning and then an error.
+// as the calculation shows a warning and then an error. It is told to end
+// once the first box is shown, or, without boxes, once its loop runs.
 int RunScenario(int argc, char** argv, const QByteArray& scenario) {
   forms::Application app(argc, argv);
-  ShowWatcher watcher;
-  app.installEventFilter(&watcher);
-  QWidget window;
-  window.resize(200, 100);
-  window.show();
-  if (scenario.startsWith("box-")) {
-    QTimer::singleShot(0, [&] {
-      Trace("handler start");
-      QTimer::singleShot(100, [&] { TellToEnd(scenario, window); });
-      forms::ShowMessage(QStringLiteral("one"));
-      Trace("box one returned");
-      forms::ShowMessage(QStringLiteral("two"));
-      Trace("box two returned");
-      Trace("handler end");
-    });
-  } else {
-    QTimer::singleShot(100, [&] { TellToEnd(scenario, window); });
-  }
+  forms::Form window("Window");
+  forms::qt::WindowOf(window)->resize(200, 100);
+  window.Show();
+  const bool with_box = scenario.startsWith("box-");
+  QObject context;
+  QObject::connect(&forms::qt::Boxes(), &forms::qt::BoxSignals::Shown, &context, [&](forms::qt::MessageBox* box) {
+    Trace("shown " + box->TextLabel()->text());
+    // Queued: the box's loop is running by then.
+    QMetaObject::invokeMethod(box, [&] { TellToEnd(scenario, window); }, Qt::QueuedConnection);
+  });
+  QTimer::singleShot(0, [&] {
+    if (!with_box) {
+      TellToEnd(scenario, window);
+      return;
+    }
+    Trace("handler start");
+    forms::ShowMessage("one");
+    Trace("box one returned");
+    forms::ShowMessage("two");
+    Trace("box two returned");
+    Trace("handler end");
+  });
   // A program that failed to end would hang; end it with a code the test
   // can tell apart.
-  QTimer::singleShot(5000, [] {
+  QTimer::singleShot(kHangMs, [] {
     Trace("still running");
     std::_Exit(3);
   });
-  const int code = app.exec();
+  const int code = app.Run();
   Trace("loop returned");
   return code;
 }
@@ -105,7 +105,7 @@ class ShutdownTest : public QObject {
     env.insert(kScenarioVariable, scenario);
     program.setProcessEnvironment(env);
     program.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(program.waitForFinished(15000));
+    QVERIFY(program.waitForFinished(kProgramWaitMs));
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(out.split('\n', Qt::SkipEmptyParts), trace);

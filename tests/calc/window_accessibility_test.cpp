@@ -6,6 +6,8 @@
 #include "window_fixture.h"
 
 using window_fixture::Find;
+using window_fixture::FromUtf8;
+using window_fixture::WidgetOf;
 
 namespace {
 
@@ -54,13 +56,13 @@ class WindowAccessibilityTest : public QObject {
   }
 
   void ResultValueFollowsTheCalculation() {
-    form_->Edit3->setText(QStringLiteral("40"));
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form_->Label30);
+    form_->Edit3->SetText("40");
+    QTest::mouseClick(WidgetOf(*form_->Button1), Qt::LeftButton);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(WidgetOf(*form_->Label30));
     QCOMPARE(a->text(QAccessible::Value), QStringLiteral("10"));
-    QAccessibleInterface* verdict = QAccessible::queryAccessibleInterface(form_->Label17);
+    QAccessibleInterface* verdict = QAccessible::queryAccessibleInterface(WidgetOf(*form_->Label17));
     QCOMPARE(verdict->role(), QAccessible::StatusBar);
-    QCOMPARE(verdict->text(QAccessible::Name), form_->Label17->Text());
+    QCOMPARE(verdict->text(QAccessible::Name), FromUtf8(form_->Label17->Text()));
   }
 
   void NewVerdictIsAnnounced() {
@@ -70,18 +72,18 @@ class WindowAccessibilityTest : public QObject {
     if (!QAccessible::isActive()) QSKIP("no accessibility bridge on this platform");
     QAccessible::installUpdateHandler(&RecordEvent);
     g_events.clear();
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form_->Button1), Qt::LeftButton);
     QAccessible::installUpdateHandler(nullptr);
-    QVERIFY(g_events.contains(qMakePair(static_cast<QObject*>(form_->Label17), QAccessible::NameChanged)));
+    QVERIFY(g_events.contains(qMakePair(static_cast<QObject*>(WidgetOf(*form_->Label17)), QAccessible::NameChanged)));
   }
 
   void NothingShownChanges() {
     // The spoken captions live beside the window: no text on screen moves.
-    QCOMPARE(form_->Label30->Text(), QStringLiteral("0"));
-    QCOMPARE(form_->Label30->geometry(), QRect(347, 80, 6, 13));
-    QCOMPARE(form_->Edit3->text(), QStringLiteral("0"));
-    QVERIFY(form_->Edit3->toolTip().isEmpty());
-    QVERIFY(form_->Label17->toolTip().isEmpty());
+    QCOMPARE(FromUtf8(form_->Label30->Text()), QStringLiteral("0"));
+    QCOMPARE(WidgetOf(*form_->Label30)->geometry(), QRect(347, 80, 6, 13));
+    QCOMPARE(FromUtf8(form_->Edit3->Text()), QStringLiteral("0"));
+    QVERIFY(WidgetOf(*form_->Edit3)->toolTip().isEmpty());
+    QVERIFY(WidgetOf(*form_->Label17)->toolTip().isEmpty());
   }
 
  private:

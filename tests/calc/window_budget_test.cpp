@@ -6,8 +6,12 @@
 #include "window_fixture.h"
 
 using window_fixture::BoxWatch;
+using window_fixture::ColourOf;
 using window_fixture::Find;
+using window_fixture::FromUtf8;
 using window_fixture::RowResults;
+using window_fixture::WidgetOf;
+using window_fixture::WindowOf;
 
 namespace {
 
@@ -127,16 +131,16 @@ class WindowBudgetTest : public QObject {
     QFETCH(QColor, colour);
     auto form = window_fixture::ShowWindow(mark.toLatin1());
     QVERIFY(form != nullptr);
-    for (const auto& [name, text] : inputs) Find<forms::Field>(*form, name)->setText(text);
+    for (const auto& [name, text] : inputs) Find<forms::Field>(*form, name)->SetText(text.toStdString());
 
     BoxWatch watch(*form, &BoxWatch::Reject);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->Button1), Qt::LeftButton);
 
     QCOMPARE(watch.forced_closes, 0);
     QCOMPARE(watch.texts, boxes);
     QCOMPARE(RowResults(*form), rows);
-    QCOMPARE(form->Label17->Text(), verdict);
-    QCOMPARE(form->Label17->FontColour(), colour);
+    QCOMPARE(FromUtf8(form->Label17->Text()), verdict);
+    QCOMPARE(ColourOf(form->Label17->FontColour()), colour);
     // A box shows what was written before it: the warning comes before any
     // row, the error after the rows written so far.
     for (qsizetype i = 0; i < watch.texts.size(); ++i) {
@@ -144,7 +148,7 @@ class WindowBudgetTest : public QObject {
       if (watch.texts[i] == kError) QCOMPARE(watch.rows_while_open[i], rows);
     }
     // The fields are read, never written.
-    for (const auto& [name, text] : inputs) QCOMPARE(Find<forms::Field>(*form, name)->text(), text);
+    for (const auto& [name, text] : inputs) QCOMPARE(FromUtf8(Find<forms::Field>(*form, name)->Text()), text);
   }
 
   void ClosingTheBox_data() {
@@ -159,11 +163,11 @@ class WindowBudgetTest : public QObject {
     QFETCH(QString, way);
     auto form = window_fixture::ShowWindow();
     QVERIFY(form != nullptr);
-    form->Edit1->setText(QStringLiteral("-30"));
-    form->Edit2->setText(QStringLiteral("-28"));
+    form->Edit1->SetText("-30");
+    form->Edit2->SetText("-28");
     QStringList verdict_while_open;
-    BoxWatch watch(*form, [&](forms::MessageBox* box) {
-      verdict_while_open.append(form->Label17->Text());
+    BoxWatch watch(*form, [&](forms::qt::MessageBox* box) {
+      verdict_while_open.append(FromUtf8(form->Label17->Text()));
       QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box;
       if (way == QLatin1String("enter")) QTest::keyClick(target, Qt::Key_Return);
       if (way == QLatin1String("escape")) QTest::keyClick(target, Qt::Key_Escape);
@@ -171,14 +175,14 @@ class WindowBudgetTest : public QObject {
       if (way == QLatin1String("close")) box->close();
       if (way == QLatin1String("altf4")) QTest::keyClick(box, Qt::Key_F4, Qt::AltModifier);
     });
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->Button1), Qt::LeftButton);
     QCOMPARE(watch.forced_closes, 0);
     QCOMPARE(watch.texts, QStringList{kWarning});
     QCOMPARE(verdict_while_open, QStringList{QString()});
     // The press went on after the box: the verdict came after it closed.
-    QCOMPARE(form->Label17->Text(), kShort + "5дБ");
-    QTRY_COMPARE(QApplication::activeWindow(), form.get());
-    QTRY_COMPARE(QApplication::focusWidget(), form->Button1);
+    QCOMPARE(FromUtf8(form->Label17->Text()), kShort + "5дБ");
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), WindowOf(*form), window_fixture::kActiveWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), WidgetOf(*form->Button1), window_fixture::kActiveWaitMs);
   }
 };
 

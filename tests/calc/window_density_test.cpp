@@ -3,6 +3,8 @@
 // test runs itself as a child with QT_FONT_DPI set and Qt's own scaling left
 // to the program, and the child reports what it built.
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMap>
 #include <QProcess>
 #include <QRect>
@@ -18,8 +20,7 @@
 #include "calc/calc.h"
 #include "calc/layout.h"
 #include "forms/application.h"
-#include "forms/density.h"
-#include "forms/fonts.h"
+#include "forms/qt/door.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ constexpr std::string_view kChildFlag = "--report-window";
 // classic frame of 4 pixels and the caption bar of 19.
 const QRect kStoredWindow(312, 0, 406, 555);
 
+// The text height of a font as the layout counts it: the height of the line
+// that holds the digit "0".
+int TextHeight(const QFont& font) { return QFontMetrics(font).size(Qt::TextSingleLine, QStringLiteral("0")).height(); }
+
 // The child: builds the window as the program does, shows it and writes one
 // line per fact: "density D RATIO", "bitmap 0|1", "window X Y W H",
 // "scrollbars H V", "extent W H", "font NAME TEXTHEIGHT" and
@@ -36,22 +41,23 @@ const QRect kStoredWindow(312, 0, 406, 555);
 int ReportWindow(int argc, char** argv) {
   forms::Application app(argc, argv);
   TForm1 form;
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 2;
+  form.Show();
+  QScrollArea* window = forms::qt::WindowOf(form);
+  if (!QTest::qWaitForWindowExposed(window, 30000)) return 2;
   QCoreApplication::processEvents();
   QTextStream out(stdout);
-  out << "density " << forms::ScreenDensity(&form) << ' ' << form.devicePixelRatioF() << '\n';
-  out << "bitmap " << (forms::HaveBitmapDialogFont() ? 1 : 0) << '\n';
-  out << "window " << form.x() << ' ' << form.y() << ' ' << form.width() << ' ' << form.height() << '\n';
-  out << "scrollbars " << (form.horizontalScrollBar()->isVisible() ? 1 : 0) << ' '
-      << (form.verticalScrollBar()->isVisible() ? 1 : 0) << '\n';
-  out << "extent " << form.ScrollExtent().width() << ' ' << form.ScrollExtent().height() << '\n';
-  out << "font Form " << forms::TextHeight(form.font()) << '\n';
-  out << "font Label1 " << forms::TextHeight(form.Label1->font()) << '\n';
-  out << "font Label17 " << forms::TextHeight(form.Label17->font()) << '\n';
+  out << "density " << form.ScreenDensity() << ' ' << window->devicePixelRatioF() << '\n';
+  out << "bitmap " << (QFontInfo(window->font()).family() == QLatin1String("MS Sans Serif") ? 1 : 0) << '\n';
+  out << "window " << window->x() << ' ' << window->y() << ' ' << window->width() << ' ' << window->height() << '\n';
+  out << "scrollbars " << (window->horizontalScrollBar()->isVisible() ? 1 : 0) << ' '
+      << (window->verticalScrollBar()->isVisible() ? 1 : 0) << '\n';
+  out << "extent " << form.ScrollExtent().width << ' ' << form.ScrollExtent().height << '\n';
+  out << "font Form " << TextHeight(window->font()) << '\n';
+  out << "font Label1 " << TextHeight(forms::qt::WidgetOf(*form.Label1)->font()) << '\n';
+  out << "font Label17 " << TextHeight(forms::qt::WidgetOf(*form.Label17)->font()) << '\n';
   for (const calc::ControlRow& row : calc::kControls) {
     const QString name = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
-    const auto* control = form.findChild<QWidget*>(name);
+    const auto* control = window->findChild<QWidget*>(name);
     if (control == nullptr) return 3;
     const QRect r = control->geometry();
     out << "control " << name << ' ' << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height() << '\n';
@@ -80,7 +86,7 @@ Report RunChild(int dpi, QString* error) {
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag.data(), kChildFlag.size())});
   Report report;
-  if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+  if (!child.waitForFinished(90000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
     *error = QStringLiteral("child failed: ") + QString::fromLocal8Bit(child.readAllStandardError());
     return report;
   }
@@ -172,7 +178,7 @@ class WindowDensityTest : public QObject {
         // A label keeps its scaled anchor edge and takes its text's size.
         const int font_height = row.name == "Label17" ? label17_height : row.name == "Label1" ? label1_height : text_height;
         QVERIFY2(got.y() == expected.y() && got.height() == font_height, qPrintable(key));
-        if (row.align == calc::Align::Right) {
+        if (row.align == forms::Alignment::Right) {
           QVERIFY2(got.x() + got.width() == expected.x() + expected.width(), qPrintable(key));
         } else {
           QVERIFY2(got.x() == expected.x(), qPrintable(key));

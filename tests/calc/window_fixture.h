@@ -1,12 +1,17 @@
 // The calculator window as the tests meet it: built, shown and active, with
 // the comma as the decimal mark, and a watch on the message boxes it opens.
+// The tests reach Qt's widgets through the window layer's door.
 #pragma once
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QColor>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QObject>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -14,12 +19,28 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "budget/decimal_mark.h"
 #include "calc/calc.h"
-#include "forms/message_box.h"
+#include "forms/colour.h"
+#include "forms/qt/door.h"
 
 namespace window_fixture {
+
+using forms::qt::ClientOf;
+using forms::qt::WidgetOf;
+using forms::qt::WindowOf;
+
+// How long a shown window may take to become active: generous, for a busy
+// machine.
+inline constexpr int kActiveWaitMs = 10000;
+// A guard on a shown box starts when the box is shown and outlasts every
+// wait inside it: the wait for the box to become active and a QTRY_* (5 s).
+inline constexpr int kBoxGuardMs = 30000;
 
 // The layout's pixel values hold at 96 pixels per inch only.
 inline bool AtLayoutDensity() {
@@ -27,18 +48,42 @@ inline bool AtLayoutDensity() {
   return screen != nullptr && qRound(screen->logicalDotsPerInch()) == 96 && screen->devicePixelRatio() == 1.0;
 }
 
+// Whether `widget` draws with the bitmap dialog face; where its file is
+// missing, a stand-in face gives other text extents.
+inline bool HasBitmapDialogFace(const QWidget* widget) {
+  return QFontInfo(widget->font()).family() == QLatin1String("MS Sans Serif");
+}
+
+inline QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A label's colour as Qt names it: invalid for the window text colour.
+inline QColor ColourOf(const std::optional<forms::Colour>& colour) {
+  return colour ? QColor(colour->red, colour->green, colour->blue) : QColor();
+}
+
 inline std::unique_ptr<TForm1> ShowWindow(char decimal_mark = ',') {
   budget::AdoptDecimalSeparator(std::string(1, decimal_mark));
   auto form = std::make_unique<TForm1>();
-  form->show();
-  if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
+  form->Show();
+  if (!QTest::qWaitForWindowActive(WindowOf(*form), kActiveWaitMs)) return nullptr;
   return form;
 }
 
-template <typename Control>
-Control* Find(const TForm1& form, const QString& name) {
-  return form.findChild<Control*>(name);
+// The widget named `name` in the window (QWidget or one of Qt's classes), or
+// the control of that name (a kind of forms::Control).
+template <typename Kind>
+Kind* Find(const TForm1& form, const QString& name) {
+  QWidget* widget = WindowOf(form)->findChild<QWidget*>(name);
+  if constexpr (std::is_base_of_v<QObject, Kind>) {
+    return qobject_cast<Kind*>(widget);
+  } else {
+    return dynamic_cast<Kind*>(forms::qt::ControlOf(widget));
+  }
 }
+
+inline QLineEdit* LineEdit(const forms::Field* field) { return qobject_cast<QLineEdit*>(WidgetOf(*field)); }
 
 inline QString FocusName() {
   const QWidget* focus = QApplication::focusWidget();
@@ -51,25 +96,27 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 }
 
 inline QStringList RowResults(const TForm1& form) {
-  return {form.Label30->Text(), form.Label37->Text(), form.Label38->Text(),
-          form.Label39->Text(), form.Label41->Text(), form.Label40->Text()};
+  QStringList results;
+  for (const forms::Label* label : {form.Label30, form.Label37, form.Label38, form.Label39, form.Label41, form.Label40})
+    results.append(FromUtf8(label->Text()));
+  return results;
 }
 
 // Watches for the message boxes that a handler opens: for each one it keeps
-// the text and what the row labels showed while it was open, then closes it
-// by `close`. A box still open after the guard time is closed and counted,
-// so that a fault shows as a failed check and not as a hung test.
+// the text and what the row labels showed when it was shown, then, once the
+// box is active, closes it by `close`. A box that does not become active, or
+// is still open when its guard ends, is closed and counted, so that a fault
+// shows as a failed check and not as a hung test.
 class BoxWatch {
  public:
-  using Closer = std::function<void(forms::MessageBox*)>;
+  using Closer = std::function<void(forms::qt::MessageBox*)>;
 
   BoxWatch(const TForm1& form, Closer close) : form_(form), close_(std::move(close)) {
-    poll_.setInterval(5);
-    QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
-    poll_.start();
+    QObject::connect(&forms::qt::Boxes(), &forms::qt::BoxSignals::Shown, &context_,
+                     [this](forms::qt::MessageBox* box) { Seen(box); });
   }
 
-  static void Reject(forms::MessageBox* box) { box->reject(); }
+  static void Reject(forms::qt::MessageBox* box) { box->reject(); }
 
   QStringList texts;
   QList<QStringList> rows_while_open;
@@ -77,33 +124,45 @@ class BoxWatch {
   int forced_closes = 0;
 
  private:
-  void Poll() {
-    auto* box = qobject_cast<forms::MessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) {
-      open_since_.invalidate();
-      return;
-    }
-    if (!open_since_.isValid()) open_since_.start();
-    if (seen_ == box) {
-      if (open_since_.elapsed() > 3000) {
-        ++forced_closes;
-        box->reject();
-      }
-      return;
-    }
-    seen_ = box;
+  void Seen(forms::qt::MessageBox* box) {
     texts.append(box->TextLabel()->text());
     captions.append(box->windowTitle());
     rows_while_open.append(RowResults(form_));
-    (void)QTest::qWaitForWindowActive(box);
-    close_(box);
+    // Ends with the box.
+    auto* guard = new QTimer(box);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &QTimer::timeout, box, [this, box] {
+      if (!box->isVisible()) return;
+      ++forced_closes;
+      box->reject();
+    });
+    guard->start(kBoxGuardMs);
+    // Queued: runs in the box's own loop, once showing is done.
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, shown = QPointer<forms::qt::MessageBox>(box)] {
+          // Active as the desktop makes a shown box. (qWaitForWindowActive
+          // does not wait for that: a box counts as active there while the
+          // window it belongs to is.)
+          const bool active =
+              QTest::qWaitFor([&] { return shown.isNull() || QApplication::activeWindow() == shown; }, kActiveWaitMs);
+          if (shown.isNull()) return;
+          if (active) {
+            close_(shown);
+          } else {
+            // Keys meant for it would reach the window below: closed and
+            // counted instead.
+            ++forced_closes;
+            shown->reject();
+          }
+        },
+        Qt::QueuedConnection);
   }
 
   const TForm1& form_;
   Closer close_;
-  QTimer poll_;
-  QPointer<forms::MessageBox> seen_;
-  QElapsedTimer open_since_;
+  // Ends the connection, and drops a close still queued, with the watch.
+  QObject context_;
 };
 
 }  // namespace window_fixture

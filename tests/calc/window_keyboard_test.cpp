@@ -8,7 +8,10 @@
 
 using window_fixture::Find;
 using window_fixture::FocusName;
+using window_fixture::FromUtf8;
+using window_fixture::LineEdit;
 using window_fixture::Press;
+using window_fixture::WidgetOf;
 
 namespace {
 
@@ -32,19 +35,20 @@ class WindowKeyboardTest : public QObject {
 
   void StartState() {
     QCOMPARE(FocusName(), QStringLiteral("Edit1"));
-    QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("0"));
-    QVERIFY(form_->RadioButton2->isChecked());
+    QCOMPARE(form_->FocusedControl(), form_->Edit1);
+    QCOMPARE(FromUtf8(form_->Edit1->SelectedText()), QStringLiteral("0"));
+    QVERIFY(form_->RadioButton2->Checked());
     for (auto* b : {form_->RadioButton1, form_->RadioButton3, form_->RadioButton4, form_->RadioButton5,
                     form_->RadioButton6})
-      QVERIFY2(!b->isChecked(), qPrintable(b->objectName()));
+      QVERIFY2(!b->Checked(), b->Name().c_str());
     const QStringList fields = {"Edit1", "Edit2", "Edit3", "Edit4",  "Edit5",  "Edit6",  "Edit7", "Edit8",
                                 "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit16"};
     const QStringList texts = {"0", "0", "0", "0", "0", "0", "0", "0,25", "0,05", "0,5", "0,5", "0", "0", "1,2", "3"};
     for (qsizetype i = 0; i < fields.size(); ++i)
-      QCOMPARE(Find<forms::Field>(*form_, fields[i])->text(), texts[i]);
+      QCOMPARE(FromUtf8(Find<forms::Field>(*form_, fields[i])->Text()), texts[i]);
     QCOMPARE(window_fixture::RowResults(*form_), QStringList(6, QStringLiteral("0")));
-    QCOMPARE(form_->Label17->Text(), QString());
-    QVERIFY(!form_->Label17->FontColour().isValid());
+    QCOMPARE(FromUtf8(form_->Label17->Text()), QString());
+    QVERIFY(!window_fixture::ColourOf(form_->Label17->FontColour()).isValid());
   }
 
   void TabCycle_data() {
@@ -64,7 +68,7 @@ class WindowKeyboardTest : public QObject {
     QFETCH(QStringList, cycle);
     for (const QString& name : checked_first.split(QLatin1Char(','), Qt::SkipEmptyParts))
       QTest::mouseClick(Find<QWidget>(*form_, name), Qt::LeftButton);
-    form_->Edit1->setFocus(Qt::OtherFocusReason);
+    WidgetOf(*form_->Edit1)->setFocus(Qt::OtherFocusReason);
     QCOMPARE(FocusName(), QStringLiteral("Edit1"));
 
     QStringList forward;
@@ -130,7 +134,7 @@ class WindowKeyboardTest : public QObject {
     QFETCH(QStringList, edit8);
     QFETCH(QStringList, edit12);
     auto* first = Find<QWidget>(*form_, start);
-    if (qobject_cast<forms::RadioButton*>(first) != nullptr)
+    if (Find<forms::RadioButton>(*form_, start) != nullptr)
       QTest::mouseClick(first, Qt::LeftButton);
     else
       first->setFocus(Qt::OtherFocusReason);
@@ -139,18 +143,18 @@ class WindowKeyboardTest : public QObject {
       const QChar k = keys[i];
       Press(k == u'R' ? Qt::Key_Right : k == u'L' ? Qt::Key_Left : k == u'D' ? Qt::Key_Down : Qt::Key_Up);
       QCOMPARE(FocusName(), path[i]);
-      QCOMPARE(form_->Edit8->text(), edit8[i]);
-      QCOMPARE(form_->Edit12->text(), edit12[i]);
-      if (auto* radio = qobject_cast<forms::RadioButton*>(QApplication::focusWidget())) QVERIFY(radio->isChecked());
+      QCOMPARE(FromUtf8(form_->Edit8->Text()), edit8[i]);
+      QCOMPARE(FromUtf8(form_->Edit12->Text()), edit12[i]);
+      if (auto* radio = dynamic_cast<forms::RadioButton*>(form_->FocusedControl())) QVERIFY(radio->Checked());
       if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
         QCOMPARE(field->selectedText(), field->text());
     }
     QCOMPARE(window_fixture::RowResults(*form_), QStringList(6, QStringLiteral("0")));
-    QCOMPARE(form_->Label17->Text(), QString());
+    QCOMPARE(FromUtf8(form_->Label17->Text()), QString());
   }
 
   void ArrowsInAFieldMoveTheCaret() {
-    form_->Edit9->setFocus(Qt::TabFocusReason);
+    WidgetOf(*form_->Edit9)->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Left);
     Press(Qt::Key_Left);
     QCOMPARE(FocusName(), QStringLiteral("Edit9"));
@@ -182,17 +186,18 @@ class WindowKeyboardTest : public QObject {
     Find<QWidget>(*form_, focus)->setFocus(Qt::TabFocusReason);
     QCOMPARE(FocusName(), focus);
     Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(form_->Label17->Text().isEmpty(), !calculates);
+    QCOMPARE(form_->Label17->Text().empty(), !calculates);
     QCOMPARE(FocusName(), focus);
   }
 
   void EnterAfterAClickCalculatesAgain() {
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form_->Button1), Qt::LeftButton);
     QCOMPARE(FocusName(), QStringLiteral("Button1"));
-    QCOMPARE(form_->Label17->Text(), QStringLiteral("Система не работоспособна! Не хватает: 3дБ"));
-    form_->Edit16->setText(QStringLiteral("0"));
+    QVERIFY(form_->Button1->Focused());
+    QCOMPARE(FromUtf8(form_->Label17->Text()), QStringLiteral("Система не работоспособна! Не хватает: 3дБ"));
+    form_->Edit16->SetText("0");
     Press(Qt::Key_Return);
-    QCOMPARE(form_->Label17->Text(), QStringLiteral("Система работоспособна. Избыток: 0дБ"));
+    QCOMPARE(FromUtf8(form_->Label17->Text()), QStringLiteral("Система работоспособна. Избыток: 0дБ"));
   }
 
  private:

@@ -4,12 +4,20 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "forms/fonts.h"
 #include "window_fixture.h"
 
+using window_fixture::ClientOf;
 using window_fixture::Find;
+using window_fixture::FromUtf8;
+using window_fixture::HasBitmapDialogFace;
+using window_fixture::WidgetOf;
+using window_fixture::WindowOf;
 
 namespace {
+
+// The longest wait for the window to follow a change: generous, for a busy
+// machine.
+constexpr int kTryMs = 20000;
 
 struct Box {
   const char* name;
@@ -99,9 +107,16 @@ class WindowLayoutTest : public QObject {
     QFETCH(bool, is_label);
     auto* control = Find<QWidget>(*form_, name);
     QVERIFY(control != nullptr);
-    QWidget* expected_parent = parent.isEmpty() ? form_->Client() : Find<QWidget>(*form_, parent);
+    QWidget* expected_parent = parent.isEmpty() ? ClientOf(*form_) : Find<QWidget>(*form_, parent);
     QCOMPARE(control->parentWidget(), expected_parent);
-    if (is_label && !forms::HaveBitmapDialogFont()) {
+    // The control's own idea of its parent and place agrees with its widget.
+    const forms::Control* as_control = Find<forms::Control>(*form_, name);
+    QVERIFY(as_control != nullptr);
+    QCOMPARE(as_control->Parent().AsControl() == nullptr ? ClientOf(*form_) : WidgetOf(*as_control->Parent().AsControl()),
+             expected_parent);
+    const forms::Rect bounds = as_control->Bounds();
+    QCOMPARE(QRect(bounds.left, bounds.top, bounds.width, bounds.height), control->geometry());
+    if (is_label && !HasBitmapDialogFace(control)) {
       // A stand-in face gives other text extents; the anchor edge holds.
       QCOMPARE(control->y(), rect.y());
       QSKIP("label sizes follow the stand-in face");
@@ -112,46 +127,51 @@ class WindowLayoutTest : public QObject {
   void EveryControlIsInTheTable() {
     // The 67 controls and nothing else (the layer adds no named widgets).
     int named = 0;
-    for (const QWidget* w : form_->Client()->findChildren<QWidget*>())
+    for (const QWidget* w : ClientOf(*form_)->findChildren<QWidget*>())
       if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) ++named;
     QCOMPARE(named, 67);
   }
 
   void FieldsLineUpInTheClientArea() {
-    QCOMPARE(form_->Edit1->mapTo(form_->Client(), QPoint(0, 0)), QPoint(184, 32));
-    QCOMPARE(form_->Edit2->mapTo(form_->Client(), QPoint(0, 0)), QPoint(184, 72));
-    QCOMPARE(form_->Edit16->mapTo(form_->Client(), QPoint(0, 0)), QPoint(184, 116));
+    QWidget* client = ClientOf(*form_);
+    QCOMPARE(WidgetOf(*form_->Edit1)->mapTo(client, QPoint(0, 0)), QPoint(184, 32));
+    QCOMPARE(WidgetOf(*form_->Edit2)->mapTo(client, QPoint(0, 0)), QPoint(184, 72));
+    QCOMPARE(WidgetOf(*form_->Edit16)->mapTo(client, QPoint(0, 0)), QPoint(184, 116));
   }
 
   void StackingFollowsCreation() {
     // The margin group covers the transceiver group's lower strip.
-    QWidget* at_strip = form_->Client()->childAt(30, 140);
-    QVERIFY(at_strip == form_->GroupBox3 || form_->GroupBox3->isAncestorOf(at_strip));
-    QCOMPARE(form_->Client()->childAt(30, 60), form_->GroupBox1);
+    QWidget* client = ClientOf(*form_);
+    QWidget* at_strip = client->childAt(30, 140);
+    QVERIFY(at_strip == WidgetOf(*form_->GroupBox3) || WidgetOf(*form_->GroupBox3)->isAncestorOf(at_strip));
+    QCOMPARE(client->childAt(30, 60), WidgetOf(*form_->GroupBox1));
     // A result label runs under the per-unit loss field.
-    QCOMPARE(form_->GroupBox2->childAt(250, 80), form_->Edit8);
+    QCOMPARE(WidgetOf(*form_->GroupBox2)->childAt(250, 80), WidgetOf(*form_->Edit8));
     // The 9 pixels where "x8" reaches under "x16" belong to "x16".
-    QCOMPARE(form_->Panel1->childAt(132, 16), form_->RadioButton6);
+    QCOMPARE(WidgetOf(*form_->Panel1)->childAt(132, 16), WidgetOf(*form_->RadioButton6));
   }
 
   void WindowPlaceAndCaption() {
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Tessavo калькулятор"));
-    QCOMPARE(form_->pos(), QPoint(312, 0));
+    QScrollArea* window = WindowOf(*form_);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tessavo калькулятор"));
+    QCOMPARE(FromUtf8(form_->Caption()), QStringLiteral("Tessavo калькулятор"));
+    QCOMPARE(window->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(window->pos(), QPoint(312, 0));
     // Outer 414 x 582 less a 4-pixel frame and a 19-pixel caption bar.
-    QCOMPARE(form_->size(), QSize(406, 555));
-    QCOMPARE(form_->ScrollExtent(), QSize(393, 537));
-    QVERIFY(!form_->horizontalScrollBar()->isVisible());
-    QVERIFY(!form_->verticalScrollBar()->isVisible());
+    QCOMPARE(window->size(), QSize(406, 555));
+    QCOMPARE(form_->ScrollExtent(), (forms::Size{393, 537}));
+    QVERIFY(!window->horizontalScrollBar()->isVisible());
+    QVERIFY(!window->verticalScrollBar()->isVisible());
   }
 
   void FontsOfTheWindow() {
-    if (!forms::HaveBitmapDialogFont()) QSKIP("the bitmap dialog face is missing");
-    const QFontMetrics base(form_->Edit1->font());
+    if (!HasBitmapDialogFace(WidgetOf(*form_->Edit1))) QSKIP("the bitmap dialog face is missing");
+    const QFontMetrics base(WidgetOf(*form_->Edit1)->font());
     QCOMPARE(base.height(), 13);
-    const QFontMetrics verdict(form_->Label17->font());
+    const QFontMetrics verdict(WidgetOf(*form_->Label17)->font());
     QCOMPARE(verdict.height(), 16);
     QCOMPARE(verdict.horizontalAdvance(QLatin1Char(' ')), 3);
-    QCOMPARE(QFontMetrics(form_->Label1->font()).horizontalAdvance(form_->Label1->Text()), 120);
+    QCOMPARE(QFontMetrics(WidgetOf(*form_->Label1)->font()).horizontalAdvance(FromUtf8(form_->Label1->Text())), 120);
   }
 
   void ResultLabelKeepsItsRightEdge_data() {
@@ -164,27 +184,31 @@ class WindowLayoutTest : public QObject {
   void ResultLabelKeepsItsRightEdge() {
     QFETCH(QString, text);
     forms::Label* label = form_->Label38;
-    const QString before = label->Text();
-    label->SetText(text);
-    const QFontMetrics metrics(label->font());
-    QCOMPARE(label->width(), metrics.horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text));
-    QCOMPARE(label->x() + label->width(), 353);
-    QCOMPARE(label->height(), metrics.height());
+    QWidget* widget = WidgetOf(*label);
+    const std::string before = label->Text();
+    label->SetText(text.toStdString());
+    const QFontMetrics metrics(widget->font());
+    QCOMPARE(widget->width(), metrics.horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text));
+    QCOMPARE(widget->x() + widget->width(), 353);
+    QCOMPARE(widget->height(), metrics.height());
+    QCOMPARE(label->Bounds().Right(), 353);
     label->SetText(before);
-    QCOMPARE(label->geometry().right() + 1, 353);
+    QCOMPARE(widget->geometry().right() + 1, 353);
   }
 
   void VerdictGrowsRightAndScrolls() {
     forms::Label* verdict = form_->Label17;
-    verdict->SetText(QString(120, QLatin1Char('W')));
-    QCOMPARE(verdict->x(), 8);
-    QVERIFY(verdict->width() > 406);
-    QCOMPARE(form_->ScrollExtent().width(), 8 + verdict->width());
-    QTRY_VERIFY(form_->horizontalScrollBar()->isVisible());
-    verdict->SetText(QString());
-    if (forms::HaveBitmapDialogFont()) QCOMPARE(verdict->geometry(), QRect(8, 472, 3, 16));
-    QCOMPARE(form_->ScrollExtent(), QSize(393, 537));
-    QTRY_VERIFY(!form_->horizontalScrollBar()->isVisible());
+    QWidget* widget = WidgetOf(*verdict);
+    QScrollArea* window = WindowOf(*form_);
+    verdict->SetText(std::string(120, 'W'));
+    QCOMPARE(widget->x(), 8);
+    QVERIFY(widget->width() > 406);
+    QCOMPARE(form_->ScrollExtent().width, 8 + widget->width());
+    QTRY_VERIFY_WITH_TIMEOUT(window->horizontalScrollBar()->isVisible(), kTryMs);
+    verdict->SetText("");
+    if (HasBitmapDialogFace(widget)) QCOMPARE(widget->geometry(), QRect(8, 472, 3, 16));
+    QCOMPARE(form_->ScrollExtent(), (forms::Size{393, 537}));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->horizontalScrollBar()->isVisible(), kTryMs);
   }
 
   void SmallerWindowScrolls_data() {
@@ -200,13 +224,14 @@ class WindowLayoutTest : public QObject {
     QFETCH(QSize, client);
     QFETCH(bool, horizontal);
     QFETCH(bool, vertical);
-    form_->resize(client);
-    QTRY_COMPARE(form_->horizontalScrollBar()->isVisible(), horizontal);
-    QTRY_COMPARE(form_->verticalScrollBar()->isVisible(), vertical);
+    QScrollArea* window = WindowOf(*form_);
+    window->resize(client);
+    QTRY_COMPARE_WITH_TIMEOUT(window->horizontalScrollBar()->isVisible(), horizontal, kTryMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window->verticalScrollBar()->isVisible(), vertical, kTryMs);
     // Nothing moves or stretches with the window.
-    QCOMPARE(form_->Button1->geometry(), QRect(8, 496, 385, 41));
-    QCOMPARE(form_->GroupBox2->geometry(), QRect(8, 160, 385, 305));
-    form_->resize(406, 555);
+    QCOMPARE(WidgetOf(*form_->Button1)->geometry(), QRect(8, 496, 385, 41));
+    QCOMPARE(WidgetOf(*form_->GroupBox2)->geometry(), QRect(8, 160, 385, 305));
+    window->resize(406, 555);
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <QPixmap>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -160,8 +161,11 @@ Application::Application(int& argc, char** argv) {
   // which the desktop entry's StartupWMClass matches.
   QCoreApplication::setApplicationName(qt::ToQt(title_));
   // The program's icon, embedded as the resource MAINICON where the program
-  // has one, stands for it in the task switcher and on every window.
-  if (const QString icon = QStringLiteral(":/MAINICON"); QFile::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
+  // has one, stands for it in the task switcher and on every window. Read
+  // as a picture: QIcon would name the type of a file without a suffix by
+  // the MIME database, which costs the start some 600 KiB.
+  if (const QString icon = QStringLiteral(":/MAINICON"); QFile::exists(icon))
+    QApplication::setWindowIcon(QIcon(QPixmap(icon)));
   g_instance = this;
 }
 

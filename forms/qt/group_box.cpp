@@ -17,7 +17,7 @@ constexpr int kCaptionLeft = 8;
 
 }  // namespace
 
-GroupBoxWidget::GroupBoxWidget(GroupBox& box, QWidget* parent) : QWidget(parent), StandsFor(box), box_(box) {
+GroupBoxWidget::GroupBoxWidget(GroupBox& box, QWidget* parent) : QWidget(parent), StandsFor(box) {
   setFocusPolicy(Qt::NoFocus);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Window);

@@ -45,13 +45,8 @@ QString BoxCaption() {
 // application font where the desktop names none.
 QFont MessageBoxFont() { return QApplication::font("QMessageBoxLabel"); }
 
-}  // namespace
-
-BoxSignals& Boxes() {
-  static BoxSignals box_signals;
-  return box_signals;
-}
-
+// The window that a box belongs to: the active window, else the first shown
+// top-level widget that is not itself a box; nullptr when none is shown.
 QWidget* BoxOwner() {
   if (QWidget* active = QApplication::activeWindow(); active != nullptr && qobject_cast<MessageBox*>(active) == nullptr)
     return active;
@@ -61,6 +56,13 @@ QWidget* BoxOwner() {
       return w;
   }
   return nullptr;
+}
+
+}  // namespace
+
+BoxSignals& Boxes() {
+  static BoxSignals box_signals;
+  return box_signals;
 }
 
 MessageBox::MessageBox(const QString& text, BoxIcon icon, QWidget* owner)

@@ -67,8 +67,4 @@ class BoxSignals final : public QObject {
 
 BoxSignals& Boxes();
 
-// The window that a box belongs to: the active window, else the first shown
-// top-level widget that is not itself a box; nullptr when none is shown.
-QWidget* BoxOwner();
-
 }  // namespace forms::qt

@@ -71,7 +71,6 @@ class GroupBoxWidget final : public QWidget, public StandsFor {
  public:
   GroupBoxWidget(GroupBox& box, QWidget* parent);
 
-  GroupBox& Owner() const { return box_; }
   const QString& ShownCaption() const { return shown_caption_; }
   void SetShownCaption(const QString& caption);
 
@@ -80,7 +79,6 @@ class GroupBoxWidget final : public QWidget, public StandsFor {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  GroupBox& box_;
   QString shown_caption_;
 };
 

@@ -178,7 +178,7 @@ class MessageBoxTest : public QObject {
                              [](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Escape); });
     QVERIFY(outcome.action_ran);
     QVERIFY(!outcome.guard_closed_box);
-    QTRY_COMPARE(QApplication::activeWindow(), forms::qt::WindowOf(*window_));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), forms::qt::WindowOf(*window_), box_driver::kActiveWaitMs);
     QCOMPARE(QApplication::focusWidget(), forms::qt::WidgetOf(*window_->button));
     QVERIFY(window_->button->Focused());
   }

@@ -187,14 +187,20 @@ void MessageBox::keyPressEvent(QKeyEvent* event) {
 
 }  // namespace qt
 
-void ShowMessage(std::string_view text) {
-  qt::MessageBox box(qt::ToQt(text), qt::BoxIcon::None, qt::BoxOwner());
+namespace {
+
+void ShowBox(std::string_view text, qt::BoxIcon icon) {
+  // A box opened while the program ends closes at once: it need not be
+  // built, nor its frame asked for.
+  if (const Application* app = Application::Instance(); app != nullptr && app->Ending()) return;
+  qt::MessageBox box(qt::ToQt(text), icon, qt::BoxOwner());
   box.Run();
 }
 
-void ShowErrorBox(std::string_view text) {
-  qt::MessageBox box(qt::ToQt(text), qt::BoxIcon::Error, qt::BoxOwner());
-  box.Run();
-}
+}  // namespace
+
+void ShowMessage(std::string_view text) { ShowBox(text, qt::BoxIcon::None); }
+
+void ShowErrorBox(std::string_view text) { ShowBox(text, qt::BoxIcon::Error); }
 
 }  // namespace forms

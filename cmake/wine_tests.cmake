@@ -13,7 +13,8 @@ endif()
 
 # add_wine_test(NAME [LANG locale] [DISPLAY display] COMMAND target args...)
 # A test run under Wine in the test prefix, without Wine's debug output.
-# LANG gives Wine the user's regional settings; it is ru_RU.UTF-8 unless
+# LANG (and LC_ALL, so that no LC_* variable of the caller's overrides it)
+# gives Wine the user's regional settings; it is ru_RU.UTF-8 unless
 # given, since Wine rewrites the prefix's settings whenever a process starts
 # under another one (a test under another LANG must run alone). Without
 # DISPLAY the test sees no X display.
@@ -30,6 +31,6 @@ function(add_wine_test name)
   add_test(NAME ${name} COMMAND ${arg_COMMAND})
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED wine_prefix
-    ENVIRONMENT "WINEPREFIX=${WINE_TEST_PREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;LANG=${arg_LANG}"
-    ENVIRONMENT_MODIFICATION "LC_ALL=unset:;${display}")
+    ENVIRONMENT "WINEPREFIX=${WINE_TEST_PREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;LANG=${arg_LANG};LC_ALL=${arg_LANG}"
+    ENVIRONMENT_MODIFICATION "${display}")
 endfunction()

@@ -1,8 +1,8 @@
 // ReadDecimalMark where the C library's locales hold the regional settings.
+#include "decimal_mark.h"
+
 #include <langinfo.h>
 #include <locale.h>
-
-#include "decimal_mark.h"
 
 namespace budget {
 

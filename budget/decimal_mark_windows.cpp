@@ -1,7 +1,7 @@
 // ReadDecimalMark on Windows, from the kernel's locale services.
-#include <windows.h>
-
 #include "decimal_mark.h"
+
+#include <windows.h>
 
 namespace budget {
 

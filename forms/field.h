@@ -8,12 +8,21 @@
 
 namespace forms {
 
-// No length limit on what the user types or pastes; the whole text is
+// No length limit on what the user types or pastes but the one that keeps
+// the window responsive (kMaxTypedLength); the whole text is
 // selected when the focus enters from the keyboard or is given at start (a
 // mouse click places the caret and selects nothing); the selection is hidden
 // while the field has no focus; Enter does nothing. Always a tab stop.
 class Field final : public Control {
  public:
+  // The longest text that typing, pasting or dropping can make, in UTF-16
+  // code units: 64 Ki, which the window lays out in a fraction of a second.
+  // An edit past it is refused whole, so the field keeps its text and a
+  // number is never cut into another one; a text that the program sets is
+  // not held to it. No number needs more: past about 5,000 significant
+  // digits a text overflows the extended range.
+  static constexpr int kMaxTypedLength = 65536;
+
   Field(Container& parent, std::string_view name);
 
   // The current text, unchanged, as UTF-8.

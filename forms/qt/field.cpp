@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QValidator>
 
 #include <limits>
 
@@ -12,9 +13,24 @@
 
 namespace forms {
 namespace qt {
+namespace {
+
+// Qt lays out and shapes a field's whole text at every paint, which for a
+// megabyte takes the window away from the user for a minute; an edit past
+// Field::kMaxTypedLength is refused whole.
+class LengthValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& text, int&) const override {
+    return text.size() > Field::kMaxTypedLength ? Invalid : Acceptable;
+  }
+};
+
+}  // namespace
 
 FieldWidget::FieldWidget(Field& field, QWidget* parent) : QLineEdit(parent), StandsFor(field) {
   setMaxLength(std::numeric_limits<int>::max());
+  setValidator(new LengthValidator(this));
   setFocusPolicy(Qt::StrongFocus);
   // A selection stays while the window is inactive but is not drawn.
   QPalette colours = palette();

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -14,15 +15,16 @@
 #include "forms/qt/native_control.h"
 #include "forms/qt/screen_density.h"
 #include "forms/qt/text.h"
+#include "forms/qt/window_frame.h"
 #include "forms/tab_order.h"
 
 namespace forms {
 namespace qt {
 namespace {
 
-// The classic sizeable frame that an outer size includes: a 4-pixel sizing
-// border on each side and a 19-pixel caption bar. The client area is what
-// remains; the desktop's own frame is drawn around it.
+// The classic sizeable frame, a 4-pixel sizing border on each side and a
+// 19-pixel caption bar: the frame assumed where the desktop does not say
+// which frame it will draw.
 constexpr int kFrameWidth = 4;
 constexpr int kCaptionHeight = 19;
 
@@ -57,6 +59,20 @@ class FormWindow final : public QScrollArea {
   QWidget* Client() const { return client_; }
   QSize ScrollExtent() const { return extent_; }
 
+  // The outer rectangle, frame included. The window manager is asked for
+  // its frame before the window is shown; where it cannot say, the classic
+  // frame is assumed, and the window is set right once it has been framed.
+  void SetOuterBounds(const QRect& outer) {
+    outer_ = outer;
+    assumed_frame_ = ExpectedFrameMargins(this, nullptr);
+    if (assumed_frame_.isNull())
+      assumed_frame_ = QMargins(kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth, kFrameWidth);
+    frame_checked_ = false;
+    // The client area is placed inside the frame; the window manager keeps
+    // it there and draws the frame around it.
+    setGeometry(outer_.marginsRemoved(assumed_frame_));
+  }
+
  protected:
   bool focusNextPrevChild(bool next) override {
     Control* target = NextTabStop(form_, ControlOf(QApplication::focusWidget()), next);
@@ -72,6 +88,7 @@ class FormWindow final : public QScrollArea {
 
   void showEvent(QShowEvent* event) override {
     QScrollArea::showEvent(event);
+    if (!frame_checked_ && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
     if (shown_before_) return;
     shown_before_ = true;
     // The first tab stop takes the focus when the window first becomes active.
@@ -80,6 +97,17 @@ class FormWindow final : public QScrollArea {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // At its first exposure the window has its real frame; where the desktop
+    // frames it otherwise than assumed, the client area takes the rest of
+    // the outer rectangle. Without a frame (no window manager) the
+    // assumption stays.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !frame_checked_ &&
+        windowHandle()->isExposed()) {
+      frame_checked_ = true;
+      windowHandle()->removeEventFilter(this);
+      if (const QMargins frame = FrameMargins(this); !frame.isNull() && frame != assumed_frame_)
+        setGeometry(outer_.marginsRemoved(frame));
+    }
     if (watched == client_) {
       if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
@@ -131,6 +159,12 @@ class FormWindow final : public QScrollArea {
   QSize extent_;
   bool shown_before_ = false;
   QMetaObject::Connection focus_changed_;
+  // The outer rectangle asked for, and the frame that the client area was
+  // placed for; corrected once at the first exposure where the real frame
+  // differs.
+  QRect outer_;
+  QMargins assumed_frame_;
+  bool frame_checked_ = true;
 };
 
 FormWindow& WindowWidget(const Form& form) { return static_cast<FormWindow&>(*form.Native().Widget()); }
@@ -160,9 +194,7 @@ void Form::SetBaseFont(const FontChoice& font) { qt::WindowWidget(*this).setFont
 int Form::ScreenDensity() const { return qt::ScreenDensity(&qt::WindowWidget(*this)); }
 
 void Form::SetOuterBounds(int left, int top, int width, int height) {
-  qt::FormWindow& window = qt::WindowWidget(*this);
-  window.move(left, top);
-  window.resize(width - 2 * qt::kFrameWidth, height - 2 * qt::kFrameWidth - qt::kCaptionHeight);
+  qt::WindowWidget(*this).SetOuterBounds(QRect(left, top, width, height));
 }
 
 Size Form::ScrollExtent() const {

@@ -72,6 +72,7 @@ void Label::SetText(std::string_view text) {
   if (text == text_) return;
   text_ = text;
   qt::LabelWidget& widget = WidgetOf(*this);
+  const QString old_text = widget.ShownText();
   widget.SetShownText(qt::ToQt(text_));
   AdjustBounds();
   // The text is the label's accessible name or its value; either way a
@@ -80,6 +81,8 @@ void Label::SetText(std::string_view text) {
   if (QAccessible::isActive()) {
     QAccessibleEvent changed(&widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+    QAccessibleTextUpdateEvent text_changed(&widget, 0, old_text, widget.ShownText());
+    QAccessible::updateAccessibility(&text_changed);
   }
 }
 

@@ -26,9 +26,10 @@ namespace {
 
 constexpr std::string_view kChildFlag = "--report-window";
 
-// The window's place and client size as stored: outer 414 by 582 less the
-// classic frame of 4 pixels and the caption bar of 19.
-const QRect kStoredWindow(312, 0, 406, 555);
+// The window's client area as stored: the outer rectangle 312, 0, 414 by 582
+// less the classic frame of 4 pixels and the caption bar of 19, which is
+// assumed where no window manager says which frame it draws.
+const QRect kStoredWindow(316, 23, 406, 555);
 
 // The text height of a font as the layout counts it: the height of the line
 // that holds the digit "0".

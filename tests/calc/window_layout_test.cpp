@@ -156,9 +156,9 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(window->windowTitle(), QStringLiteral("Tessavo калькулятор"));
     QCOMPARE(FromUtf8(form_->Caption()), QStringLiteral("Tessavo калькулятор"));
     QCOMPARE(window->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(window->pos(), QPoint(312, 0));
-    // Outer 414 x 582 less a 4-pixel frame and a 19-pixel caption bar.
-    QCOMPARE(window->size(), QSize(406, 555));
+    // The outer rectangle 312, 0, 414 x 582 less the frame assumed where no
+    // window manager draws one: a 4-pixel border and a 19-pixel caption bar.
+    QCOMPARE(window->geometry(), QRect(316, 23, 406, 555));
     QCOMPARE(form_->ScrollExtent(), (forms::Size{393, 537}));
     QVERIFY(!window->horizontalScrollBar()->isVisible());
     QVERIFY(!window->verticalScrollBar()->isVisible());

@@ -26,10 +26,8 @@ namespace {
 
 constexpr std::string_view kChildFlag = "--report-window";
 
-// The window's client area as stored: the outer rectangle 312, 0, 414 by 582
-// less the classic frame of 4 pixels and the caption bar of 19, which is
-// assumed where no window manager says which frame it draws.
-const QRect kStoredWindow(316, 23, 406, 555);
+// The window's place and outer size as stored, frame included.
+const QRect kStoredWindow(312, 0, 414, 582);
 
 // The text height of a font as the layout counts it: the height of the line
 // that holds the digit "0".
@@ -49,7 +47,8 @@ int ReportWindow(int argc, char** argv) {
   QTextStream out(stdout);
   out << "density " << form.ScreenDensity() << ' ' << window->devicePixelRatioF() << '\n';
   out << "bitmap " << (QFontInfo(window->font()).family() == QLatin1String("MS Sans Serif") ? 1 : 0) << '\n';
-  out << "window " << window->x() << ' ' << window->y() << ' ' << window->width() << ' ' << window->height() << '\n';
+  const QRect outer = window->frameGeometry();
+  out << "window " << outer.x() << ' ' << outer.y() << ' ' << outer.width() << ' ' << outer.height() << '\n';
   out << "scrollbars " << (window->horizontalScrollBar()->isVisible() ? 1 : 0) << ' '
       << (window->verticalScrollBar()->isVisible() ? 1 : 0) << '\n';
   out << "extent " << form.ScrollExtent().width << ' ' << form.ScrollExtent().height << '\n';

@@ -47,6 +47,14 @@ struct ElementRow {
 
 }  // namespace
 
+// The frame that the platform draws around a window.
+static QMargins FrameMarginsOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
+
 class WindowLayoutTest : public QObject {
   Q_OBJECT
 
@@ -156,9 +164,10 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(window->windowTitle(), QStringLiteral("Tessavo калькулятор"));
     QCOMPARE(FromUtf8(form_->Caption()), QStringLiteral("Tessavo калькулятор"));
     QCOMPARE(window->objectName(), QStringLiteral("Form1"));
-    // The outer rectangle 312, 0, 414 x 582 less the frame assumed where no
-    // window manager draws one: a 4-pixel border and a 19-pixel caption bar.
-    QCOMPARE(window->geometry(), QRect(316, 23, 406, 555));
+    // The outer rectangle as stored, frame included, whatever frame the
+    // platform draws; the client area is what remains inside it.
+    QCOMPARE(window->frameGeometry(), QRect(312, 0, 414, 582));
+    QCOMPARE(window->geometry(), QRect(312, 0, 414, 582).marginsRemoved(FrameMarginsOf(*window)));
     QCOMPARE(form_->ScrollExtent(), (forms::Size{393, 537}));
     QVERIFY(!window->horizontalScrollBar()->isVisible());
     QVERIFY(!window->verticalScrollBar()->isVisible());

@@ -4,7 +4,10 @@
 #   2. the number core with clang under AddressSanitizer and UBSan;
 #   3. everything again with the software extended arithmetic forced, so
 #      that the window shows the same figures on it;
-#   4. the parse fuzzer for about a minute.
+#   4. the parse fuzzer for about a minute;
+#   5. the Windows program, built with MinGW-w64: its window driven under
+#      Wine on Xvfb with openbox, the .exe end to end, the installer, and
+#      the packages into one folder.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -39,5 +42,13 @@ cmake --build "$root/build/fuzz" -j"$jobs"
 mkdir -p "$root/build/fuzz/corpus"
 "$root/build/fuzz/fuzz/parse_decimal_text_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 \
   "$root/build/fuzz/corpus" "$root/fuzz/seeds"
+
+stage "MinGW-w64: the Windows window under Wine"
+cmake -S "$root" -B "$root/build/windows-tests" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON
+cmake --build "$root/build/windows-tests" -j"$jobs"
+# One Wine program at a time: each has the virtual screen to itself.
+ctest --test-dir "$root/build/windows-tests" --output-on-failure -j1
+"$root/scripts/build-windows.sh" "$root/build/windows-dist"
 
 stage "all tests passed"

@@ -68,8 +68,12 @@ TEST_P(BudgetTest, OnePress) {
   // A box shows what was written before it: the warning comes before any
   // row, the error after the rows written so far.
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (texts[i] == kWarning) EXPECT_EQ(watch.seen[i].rows, kZeros);
-    if (texts[i] == kError) EXPECT_EQ(watch.seen[i].rows, c.rows);
+    if (texts[i] == kWarning) {
+      EXPECT_EQ(watch.seen[i].rows, kZeros);
+    }
+    if (texts[i] == kError) {
+      EXPECT_EQ(watch.seen[i].rows, c.rows);
+    }
   }
   budget::AdoptDecimalSeparator(",");
 }

@@ -40,8 +40,9 @@ TEST_P(TabCycleTest, ForwardAndBack) {
     Key(VK_TAB);
     ASSERT_EQ(FocusName(), expected);
     // A field entered from the keyboard has its whole text selected.
-    if (auto* field = dynamic_cast<forms::Field*>(win32_driver::Find(Form(), expected)))
+    if (auto* field = dynamic_cast<forms::Field*>(win32_driver::Find(Form(), expected))) {
       EXPECT_EQ(field->SelectedText(), field->Text()) << expected;
+    }
   }
   for (auto it = cycle.rbegin() + 1; it != cycle.rend(); ++it) {
     Key(VK_TAB, {VK_SHIFT});

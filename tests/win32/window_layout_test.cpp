@@ -49,7 +49,9 @@ TEST_F(LayoutTest, EveryControlStandsWhereTheTablePutsIt) {
     } else {
       EXPECT_EQ(rect.left, origin.x);
     }
-    if (!is_label) EXPECT_EQ(rect.right - rect.left, row.width);
+    if (!is_label) {
+      EXPECT_EQ(rect.right - rect.left, row.width);
+    }
   }
 }
 
@@ -184,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TitleCase{"dot_first", R"(C:\.hidden.exe)", ""},
                     // A first character outside the BMP is one character of two
                     // UTF-16 units, kept whole.
-                    TitleCase{"first_outside_the_bmp", "\xF0\x90\x90\x80AB.exe", "\xF0\x90\x90\x80ab"}),
+                    TitleCase{"first_outside_the_bmp", "\xF0\x90\x90\x80" "AB.exe", "\xF0\x90\x90\x80" "ab"}),
     [](const testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.tag); });
 
 TEST(ApplicationTitle, IsTheTestProgramsOwnName) {

@@ -202,5 +202,22 @@ check "Left on 1550 checks 1310 and its preset shows" is "$(differing "$work/bef
 wmctrl -i -c "$main_window"
 check "closing the window ends the program with code 0" ends_with_zero_within 20
 
+# The start request of the program: "start /max" and "start /min" set the
+# show command of the new process (nCmdShow).
+start_state() {  # start_state /max|/min -> the window's X states
+  local window
+  (cd "$work" && exec wine start "$1" tessavo.exe) >/dev/null 2>&1
+  window=$(timeout 60 xdotool search --sync --name "^${main_caption}\$" | head -n 1)
+  for _ in $(seq 50); do
+    xprop -id "$window" _NET_WM_STATE WM_STATE 2>/dev/null | grep -q 'MAXIMIZED_HORZ\|Iconic' && break
+    sleep 0.1
+  done
+  xprop -id "$window" _NET_WM_STATE WM_STATE 2>/dev/null | tr '\n' ' '
+  wmctrl -i -c "$window"
+  for _ in $(seq 100); do xdotool search --name "^${main_caption}\$" >/dev/null 2>&1 || break; sleep 0.1; done
+}
+check "start /max shows the window maximised" grep -q 'MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ' <<<"$(start_state /max)"
+check "start /min shows it minimised" grep -q 'Iconic' <<<"$(start_state /min)"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

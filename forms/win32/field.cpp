@@ -45,13 +45,11 @@ std::string Field::SelectedText() const {
 }
 
 void Field::FitHeightToFont() {
-  HWND hwnd = Native().hwnd;
-  HDC dc = GetDC(hwnd);
+  HDC dc = win32::MeasureDC();
   HGDIOBJ old_font = SelectObject(dc, Native().EffectiveFont());
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old_font);
-  ReleaseDC(hwnd, dc);
   Rect bounds = Bounds();
   bounds.height = metrics.tmHeight + 8;
   SetBounds(bounds);

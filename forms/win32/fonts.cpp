@@ -25,15 +25,19 @@ HFONT FontFor(std::wstring_view family, int char_height) {
 
 HFONT FontFor(const FontChoice& font) { return FontFor(Widen(font.family), font.char_height); }
 
+HDC MeasureDC() {
+  static const HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
+}
+
 }  // namespace win32
 
 int TextHeight(const FontChoice& font) {
-  HDC dc = GetDC(nullptr);
+  HDC dc = win32::MeasureDC();
   HGDIOBJ old = SelectObject(dc, win32::FontFor(font));
   SIZE extent{};
   GetTextExtentPoint32W(dc, L"0", 1, &extent);
   SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
   return extent.cy;
 }
 

@@ -67,15 +67,13 @@ void Label::SetFontColour(Colour colour) {
 void Label::SetAnnounced(bool announced) { announced_ = announced; }
 
 void Label::AdjustBounds() {
-  HWND hwnd = Native().hwnd;
   // An empty text measures as one blank, so the label keeps a line's height.
   const std::wstring text = text_.empty() ? std::wstring(L" ") : win32::Widen(text_);
-  HDC dc = GetDC(hwnd);
+  HDC dc = win32::MeasureDC();
   HGDIOBJ old_font = SelectObject(dc, Native().EffectiveFont());
   RECT extent{0, 0, 0, 0};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, kTextFormat | DT_CALCRECT);
   SelectObject(dc, old_font);
-  ReleaseDC(hwnd, dc);
 
   const Rect old = Bounds();
   Rect fitted = old;

@@ -100,6 +100,10 @@ std::string Narrow(std::wstring_view utf16);
 HFONT FontFor(std::wstring_view family, int char_height);
 HFONT FontFor(const FontChoice& font);
 
+// A device context compatible with the screen for measuring text, made once:
+// asking a window for its own costs a round trip to the display each time.
+HDC MeasureDC();
+
 // Makes the HWND of a child control in its parent container, stacks it
 // (a windowed control above every earlier sibling, a label above the
 // earlier labels and below every windowed sibling), gives it its font and

@@ -142,6 +142,8 @@ ends_with_zero_within() {  # ends_with_zero_within SECONDS
 }
 key() { xdotool key --clearmodifiers "$@"; }
 
+# The layout's own density, whatever a test before left in the prefix.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 cp "$program" "$work/tessavo.exe"
 started=$(date +%s.%N)
 (cd "$work" && exec wine tessavo.exe) >"$work/program.log" 2>&1 &

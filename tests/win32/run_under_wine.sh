@@ -16,6 +16,7 @@ done
 xvfb_pid=
 wm_pid=
 cleanup() {
+  [ "${WINE_DPI:-96}" = 96 ] || WINEPREFIX="$prefix" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null

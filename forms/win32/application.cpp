@@ -42,6 +42,36 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     return 0;
   }
   switch (message) {
+    case WM_SYSCOMMAND:
+      // The Close of the taskbar entry closes the main window, which knows
+      // what to do while a box is open.
+      if ((wparam & 0xFFF0) == SC_CLOSE && instance != nullptr && instance->GetNative().main_window != nullptr) {
+        PostMessageW(instance->GetNative().main_window, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      if ((wparam & 0xFFF0) == SC_MINIMIZE && instance != nullptr) {
+        // The main window goes with its entry (Wine does not hide an owned
+        // window with its minimised owner by itself).
+        const LRESULT result = DefWindowProcW(hwnd, message, wparam, lparam);
+        if (HWND main = instance->GetNative().main_window; main != nullptr) ShowWindow(main, SW_HIDE);
+        return result;
+      }
+      if ((wparam & 0xFFF0) == SC_RESTORE && instance != nullptr) {
+        const LRESULT result = DefWindowProcW(hwnd, message, wparam, lparam);
+        if (HWND main = instance->GetNative().main_window; main != nullptr && !IsWindowVisible(main))
+          ShowWindow(main, SW_SHOW);
+        return result;
+      }
+      return DefWindowProcW(hwnd, message, wparam, lparam);
+    case WM_SETFOCUS:
+      // The taskbar entry activates the application's window, which passes
+      // the activation on to the window the user last worked in.
+      if (instance != nullptr) {
+        HWND target = GetLastActivePopup(hwnd);
+        if (target == hwnd) target = instance->GetNative().main_window;
+        if (target != nullptr && IsWindowVisible(target) && IsWindowEnabled(target)) SetActiveWindow(target);
+      }
+      return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
@@ -83,8 +113,15 @@ Application::Native::Native(Application& application) : app(application) {
   big_icon = win32::BigIcon();
   small_icon = win32::SmallIcon();
   win32::RegisterClassOnce(kApplicationClass, ApplicationProc, nullptr);
-  window = CreateWindowExW(0, kApplicationClass, win32::Widen(app.Title()).c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+  // The taskbar entry: a window of no size, in the middle of the screen,
+  // with the application title and the program's icon, that owns the main
+  // window (an owned window has no entry of its own).
+  window = CreateWindowExW(0, kApplicationClass, win32::Widen(app.Title()).c_str(),
+                           WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                           GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
                            nullptr, win32::Instance(), nullptr);
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
 }
 
 Application::Native::~Native() {

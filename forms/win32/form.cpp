@@ -103,6 +103,17 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
       if (app != nullptr && app->GetNative().main_window == hwnd) PostQuitMessage(0);
       return 0;
     }
+    case WM_SYSCOMMAND:
+      // Minimising the main window minimises the application: its taskbar
+      // entry, which hides the windows that it owns.
+      if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+        Application* app = Application::Instance();
+        if (app != nullptr && app->GetNative().main_window == hwnd) {
+          SendMessageW(app->GetNative().window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+          return 0;
+        }
+      }
+      return DefWindowProcW(hwnd, message, wparam, lparam);
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
@@ -154,8 +165,11 @@ Form::Form(std::string_view name) {
   win32::RegisterClassOnce(kFormClass, FormProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   native_ = std::make_unique<NativeControl>(NativeKind::Form, nullptr);
   native_->form = this;
+  // Owned by the application's window, which carries the taskbar entry.
+  Application* app = Application::Instance();
+  HWND owner = app != nullptr ? app->GetNative().window : nullptr;
   native_->hwnd = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, win32::Instance(),
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, win32::Instance(),
                                   nullptr);
   SetPropW(native_->hwnd, L"forms.native", native_.get());
   SendMessageW(native_->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(win32::BigIcon()));
@@ -204,7 +218,8 @@ Size Form::ScrollExtent() const {
 
 void Form::Show() {
   Application* app = Application::Instance();
-  if (app != nullptr && app->GetNative().main_window == nullptr) app->GetNative().main_window = native_->hwnd;
+  const bool main = app != nullptr && app->GetNative().main_window == nullptr;
+  if (main) app->GetNative().main_window = native_->hwnd;
   // The start request of the program: maximised, minimised without being
   // activated, or the normal state at the stored place.
   STARTUPINFOW startup{};
@@ -220,6 +235,12 @@ void Form::Show() {
       case SW_FORCEMINIMIZE: show = SW_SHOWMINNOACTIVE; break;
       default: break;
     }
+  }
+  if (main) {
+    // Minimised, only the taskbar entry shows; the window follows when the
+    // entry is restored.
+    ShowWindow(app->GetNative().window, show == SW_SHOWMINNOACTIVE ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+    if (show == SW_SHOWMINNOACTIVE) return;
   }
   ShowWindow(native_->hwnd, show);
   UpdateWindow(native_->hwnd);

@@ -104,15 +104,28 @@ screenshot() {  # screenshot WINDOW OUT.png
   xwd -silent -root >"$work/root.xwd"
   python3 "$images" png "$work/root.xwd" "$shot_dir/$2" $(frame_rect "$1")
 }
+# The application's own window bears the title too: a window of no size
+# (one pixel under X) that carries the taskbar entry. Boxes are the others.
+boxes() {
+  local w
+  for w in $(xdotool search --onlyvisible --name "^${box_caption}\$" 2>/dev/null); do
+    [ "$(xwininfo -id "$w" | awk '/Width:/{print $NF}')" -gt 1 ] && echo "$w"
+  done
+}
 box_window=
 wait_for_box() {
-  box_window=$(timeout 15 xdotool search --sync --onlyvisible --name "^${box_caption}\$" | head -n 1)
-  [ -n "$box_window" ]
+  local i
+  for i in $(seq 150); do
+    box_window=$(boxes | head -n 1)
+    [ -n "$box_window" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 box_gone() {
   local i
   for i in $(seq 100); do
-    xdotool search --onlyvisible --name "^${box_caption}\$" >/dev/null 2>&1 || return 0
+    [ -z "$(boxes)" ] && return 0
     sleep 0.1
   done
   return 1
@@ -206,20 +219,32 @@ check "closing the window ends the program with code 0" ends_with_zero_within 20
 
 # The start request of the program: "start /max" and "start /min" set the
 # show command of the new process (nCmdShow).
-start_state() {  # start_state /max|/min -> the window's X states
+states() { xprop -id "$1" _NET_WM_STATE WM_STATE 2>/dev/null | tr '\n' ' '; }
+end_all() { WINEPREFIX="$prefix" wineserver -k 2>/dev/null; sleep 0.5; }
+started_maximised() {
   local window
-  (cd "$work" && exec wine start "$1" tessavo.exe) >/dev/null 2>&1
-  window=$(timeout 60 xdotool search --sync --name "^${main_caption}\$" | head -n 1)
-  for _ in $(seq 50); do
-    xprop -id "$window" _NET_WM_STATE WM_STATE 2>/dev/null | grep -q 'MAXIMIZED_HORZ\|Iconic' && break
-    sleep 0.1
-  done
-  xprop -id "$window" _NET_WM_STATE WM_STATE 2>/dev/null | tr '\n' ' '
-  wmctrl -i -c "$window"
-  for _ in $(seq 100); do xdotool search --name "^${main_caption}\$" >/dev/null 2>&1 || break; sleep 0.1; done
+  (cd "$work" && exec wine start /max tessavo.exe) >/dev/null 2>&1
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${main_caption}\$" | head -n 1)
+  for _ in $(seq 50); do states "$window" | grep -q MAXIMIZED_HORZ && break; sleep 0.1; done
+  states "$window" | grep -q 'MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ'
+  local result=$?
+  end_all
+  return $result
 }
-check "start /max shows the window maximised" grep -q 'MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ' <<<"$(start_state /max)"
-check "start /min shows it minimised" grep -q 'Iconic' <<<"$(start_state /min)"
+# Minimised without being activated: only the application's entry shows,
+# iconified, and the main window waits unshown.
+started_minimised() {
+  local entry
+  (cd "$work" && exec wine start /min tessavo.exe) >/dev/null 2>&1
+  entry=$(timeout 60 xdotool search --sync --name "^${box_caption}\$" | head -n 1)
+  for _ in $(seq 50); do states "$entry" | grep -q Iconic && break; sleep 0.1; done
+  states "$entry" | grep -q Iconic && ! xdotool search --onlyvisible --name "^${main_caption}\$" >/dev/null 2>&1
+  local result=$?
+  end_all
+  return $result
+}
+check "start /max shows the window maximised" started_maximised
+check "start /min shows only the minimised taskbar entry" started_minimised
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -27,9 +27,9 @@ TEST(EndWhileABoxIsOpen, TheRunFinishesAndTheLoopReturnsZero) {
     may_end = SendMessageW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
     SendMessageW(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
 #else
-    // The taskbar entry's Close reaches the disabled main window.
+    // The Close of the taskbar entry, while the main window is disabled.
     may_end = TRUE;
-    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    PostMessageW(app.GetNative().window, WM_SYSCOMMAND, SC_CLOSE, 0);
 #endif
   });
   win32_driver::Click(win32_driver::CentreOf(form.Button1->Native().hwnd));

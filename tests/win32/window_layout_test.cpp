@@ -194,3 +194,24 @@ TEST(ApplicationTitle, IsTheTestProgramsOwnName) {
   // keeps its case.
   EXPECT_EQ(forms::Application::Instance()->Title(), "win32_window_test");
 }
+
+TEST_F(LayoutTest, TaskbarEntryIsTheApplicationsWindow) {
+  const forms::Application& app = *forms::Application::Instance();
+  const HWND entry = GetWindow(Hwnd(), GW_OWNER);
+  ASSERT_EQ(entry, app.GetNative().window);
+  // Unowned, shown and no tool window: the taskbar lists it, with the
+  // application title and the program's icon, not the window's caption.
+  EXPECT_EQ(GetWindow(entry, GW_OWNER), nullptr);
+  EXPECT_TRUE(IsWindowVisible(entry));
+  EXPECT_FALSE(GetWindowLongPtrW(entry, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_EQ(WindowText(entry), Utf16(app.Title()));
+  EXPECT_NE(SendMessageW(entry, WM_GETICON, ICON_BIG, 0), 0);
+
+  // Minimising the window minimises the entry and hides the window;
+  // restoring the entry brings the window back, active.
+  SendMessageW(Hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(win32_driver::WaitFor([&] { return IsIconic(entry) && !IsWindowVisible(Hwnd()); }));
+  SendMessageW(entry, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(win32_driver::WaitFor([&] { return IsWindowVisible(Hwnd()) && !IsIconic(entry); }))
+      << "window visible " << IsWindowVisible(Hwnd()) << ", entry iconic " << IsIconic(entry);
+}

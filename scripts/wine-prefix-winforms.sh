@@ -10,6 +10,11 @@ set -euo pipefail
 prefix=$(realpath -m "${1:?usage: wine-prefix-winforms.sh PREFIX_DIR}")
 stamp="$prefix/.tessavo-prefix-ready"
 [[ -f $stamp ]] && exit 0
+# Two test runs may ask at once: the first makes the prefix, the other waits.
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
+[[ -f $stamp ]] && exit 0
 
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$prefix"

@@ -4,8 +4,10 @@
 #   2. the number core with clang under AddressSanitizer and UBSan;
 #   3. everything again with the software extended arithmetic forced, so
 #      that the window shows the same figures on it;
-#   4. the number core built for Windows with MinGW-w64 and tested under
-#      Wine, on the x87 unit and on the software arithmetic;
+#   4. the Windows build with MinGW-w64 under Wine: the number core on the
+#      x87 unit and on the software arithmetic, the Win32 window driven on
+#      Xvfb with openbox, the .exe end to end, the installer, and the
+#      packages built into one folder;
 #   5. the parse fuzzer for about a minute.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,16 +36,19 @@ cmake -S "$root" -B "$root/build/soft" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DWARNI
 cmake --build "$root/build/soft" -j"$jobs"
 ctest --test-dir "$root/build/soft" --output-on-failure -j"$jobs"
 
-stage "Windows (MinGW) core under Wine: x87 and software extended arithmetic"
-# Both builds share one Wine prefix, made by the first test run.
+stage "Windows (MinGW-w64) under Wine: the core on x87 and software arithmetic, the window, the packages"
+# Both builds share one Wine prefix. The x87 build holds the window: its
+# tests run one at a time, each Wine program with the virtual screen to itself.
 for backend in x87 soft; do
-  if [ "$backend" = soft ]; then soft=ON; else soft=OFF; fi
+  if [ "$backend" = soft ]; then soft=ON window=OFF tests_jobs=$jobs; else soft=OFF window=ON tests_jobs=1; fi
   cmake -S "$root" -B "$root/build/mingw-$backend" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DWARNINGS_AS_ERRORS=ON \
-    -DBUILD_WINDOW=OFF -DBUDGET_SOFT_EXTENDED=$soft -DWINE_TEST_PREFIX="$root/build/wine-prefix"
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DWARNINGS_AS_ERRORS=ON -DBUILD_WINDOW=$window -DBUDGET_SOFT_EXTENDED=$soft \
+    -DWINE_TEST_PREFIX="$root/build/wine-prefix"
   cmake --build "$root/build/mingw-$backend" -j"$jobs"
-  ctest --test-dir "$root/build/mingw-$backend" --output-on-failure -j"$jobs"
+  ctest --test-dir "$root/build/mingw-$backend" --output-on-failure -j"$tests_jobs"
 done
+"$root/scripts/build-windows.sh" "$root/build/windows-dist"
 
 stage "clang: parse fuzzer, ${fuzz_seconds} s"
 cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DWARNINGS_AS_ERRORS=ON \

@@ -52,6 +52,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
 "ThemeActive"="0"
+"DllName"=""
+"ColorName"=""
+"SizeName"=""
 
 [HKEY_CURRENT_USER\Control Panel\Colors]
 "ActiveBorder"="212 208 200"

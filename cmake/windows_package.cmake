@@ -1,0 +1,25 @@
+# Packages of the Windows program, made by cpack: a 64-bit NSIS installer
+# (Start menu entry, uninstaller) and a zip of the program alone.
+#   cpack -G "NSIS64;ZIP" (or scripts/build-windows.sh)
+install(TARGETS tessavo RUNTIME DESTINATION .)
+
+set(CPACK_PACKAGE_NAME "Tessavo")
+set(CPACK_PACKAGE_VENDOR "Tessavo")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tessavo калькулятор: бюджет мощности оптической линии")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tessavo")
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_GENERATOR "NSIS64;ZIP")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# The Start menu entry: the program under its caption.
+set(CPACK_PACKAGE_EXECUTABLES "tessavo" "Tessavo калькулятор")
+set(CPACK_NSIS_DISPLAY_NAME "Tessavo калькулятор")
+set(CPACK_NSIS_PACKAGE_NAME "Tessavo калькулятор")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "tessavo.exe")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# Debian's makensis makes 32-bit x86 installers by default, which a 64-bit
+# Windows runs but a 64-bit-only Wine does not: the installer is built for
+# amd64, whose stubs the package ships.
+set(CPACK_NSIS_DEFINES "Unicode true\n  Target amd64-unicode")
+include(CPack)

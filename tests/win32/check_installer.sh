@@ -1,0 +1,36 @@
+#!/bin/bash
+# The 64-bit installer under Wine: a silent install puts the program and its
+# Start menu entry in place, the program is the one built, and the
+# uninstaller takes them away again.
+#   check_installer.sh PREFIX_DIR BUILD_DIR PROGRAM.exe
+set -u
+prefix=$1
+build=$2
+program=$3
+here=$(cd "$(dirname "$0")" && pwd)
+command -v wine >/dev/null && command -v makensis >/dev/null || { echo "SKIP: wine or makensis missing"; exit 77; }
+"$here/../../scripts/wine-prefix.sh" "$prefix" || exit 1
+work=$(mktemp -d)
+trap 'rm -rf "$work"; WINEPREFIX="$prefix" wineserver -k 2>/dev/null' EXIT
+(cd "$build" && cpack -G NSIS64 -B "$work") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+installer=$(ls "$work"/Tessavo-*-win64.exe)
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+target='C:\TessavoInstallTest'
+dir="$prefix/drive_c/TessavoInstallTest"
+menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tessavo калькулятор"
+
+failed=0
+check() { if "${@:2}"; then echo "PASS: $1"; else echo "FAIL: $1"; failed=1; fi; }
+file "$installer" | grep -q 'PE32+ executable.*x86-64'
+check "the installer is a 64-bit program" test $? -eq 0
+wine "$installer" /S "/D=$target"
+check "the installer ends with code 0" test $? -eq 0
+check "the program is installed as built" cmp -s "$dir/tessavo.exe" "$program"
+check "the Start menu entry is there" test -f "$menu/Tessavo калькулятор.lnk"
+# In place (_?=), so that the uninstaller has finished when wine returns.
+wine "$dir/Uninstall.exe" /S "_?=$target"
+check "the uninstaller removes the program" test ! -e "$dir/tessavo.exe"
+check "and the Start menu entry" test ! -e "$menu/Tessavo калькулятор.lnk"
+rm -rf "$dir"
+exit $failed

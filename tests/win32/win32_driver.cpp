@@ -1,0 +1,248 @@
+#include "win32_driver.h"
+
+#include <chrono>
+#include <map>
+
+#include "calc/layout.h"
+#include "forms/win32/native.h"
+
+namespace win32_driver {
+namespace {
+
+// Input messages taken from the queue by any loop of the thread, the nested
+// loops of message boxes included.
+std::map<WPARAM, int> key_ups;
+int button_ups = 0;
+BoxWatch* watch = nullptr;
+constexpr UINT_PTR kGuardTimer = 0x7E57;
+
+LRESULT CALLBACK GetMessageHook(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HC_ACTION && wparam == PM_REMOVE) {
+    const MSG& msg = *reinterpret_cast<const MSG*>(lparam);
+    if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) ++key_ups[msg.wParam];
+    if (msg.message == WM_LBUTTONUP) ++button_ups;
+    if (watch != nullptr) watch->Guard(msg);
+    if (watch != nullptr) {
+      if (HWND box = FindWindowW(L"FormsMessageBox", nullptr); box != nullptr && IsWindowVisible(box))
+        watch->Check(box);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+struct Hook {
+  Hook() : handle(SetWindowsHookExW(WH_GETMESSAGE, GetMessageHook, nullptr, GetCurrentThreadId())) {}
+  ~Hook() { UnhookWindowsHookEx(handle); }
+  HHOOK handle;
+};
+
+void EnsureHook() { static Hook hook; }
+
+INPUT KeyInput(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+std::vector<INPUT> KeyInputs(WORD key, std::initializer_list<WORD> modifiers) {
+  std::vector<INPUT> inputs;
+  for (WORD modifier : modifiers) inputs.push_back(KeyInput(modifier, false));
+  inputs.push_back(KeyInput(key, false));
+  inputs.push_back(KeyInput(key, true));
+  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) inputs.push_back(KeyInput(*it, true));
+  return inputs;
+}
+
+void Send(std::vector<INPUT> inputs) {
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+INPUT ButtonInput(bool up) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+  return input;
+}
+
+}  // namespace
+
+std::wstring Utf16(std::string_view text) { return forms::win32::Widen(text); }
+std::string Utf8(std::wstring_view text) { return forms::win32::Narrow(text); }
+
+std::wstring WindowText(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void Pump() {
+  EnsureHook();
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // Kept for the test that waits for it.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    forms::win32::ProcessMessage(msg);
+  }
+}
+
+bool WaitFor(const std::function<bool()>& done, int guard_seconds) {
+  EnsureHook();
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(guard_seconds);
+  for (;;) {
+    Pump();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > guard) return false;
+    // Sleeps until input or a message arrives (or briefly, for states that
+    // another process brings about).
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+void SendKey(WORD key, std::initializer_list<WORD> modifiers) { Send(KeyInputs(key, modifiers)); }
+
+void Key(WORD key, std::initializer_list<WORD> modifiers) {
+  EnsureHook();
+  const std::vector<INPUT> inputs = KeyInputs(key, modifiers);
+  const WORD last = inputs.back().ki.wVk;
+  const int before = key_ups[last];
+  Send(inputs);
+  WaitFor([&] { return key_ups[last] > before; });
+  Pump();
+}
+
+void Type(std::wstring_view text) {
+  EnsureHook();
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    for (bool up : {false, true}) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = c;
+      input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+      inputs.push_back(input);
+    }
+  }
+  const int before = key_ups[VK_PACKET];
+  Send(inputs);
+  WaitFor([&] { return key_ups[VK_PACKET] >= before + static_cast<int>(text.size()); });
+  Pump();
+}
+
+POINT CentreOf(HWND hwnd) {
+  RECT rect;
+  GetWindowRect(hwnd, &rect);
+  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+POINT OnScreen(HWND hwnd, int x, int y) {
+  POINT point{x, y};
+  ClientToScreen(hwnd, &point);
+  return point;
+}
+
+void Click(POINT press, POINT release) {
+  EnsureHook();
+  const int before = button_ups;
+  SetCursorPos(press.x, press.y);
+  Send({ButtonInput(false)});
+  if (press.x != release.x || press.y != release.y) {
+    // The press first, then the move: the button has the mouse captured.
+    Pump();
+    SetCursorPos(release.x, release.y);
+  }
+  Send({ButtonInput(true)});
+  WaitFor([&] { return button_ups > before; });
+  Pump();
+}
+
+void DoubleClick(POINT at) {
+  EnsureHook();
+  const int before = button_ups;
+  SetCursorPos(at.x, at.y);
+  Send({ButtonInput(false), ButtonInput(true), ButtonInput(false), ButtonInput(true)});
+  WaitFor([&] { return button_ups >= before + 2; });
+  Pump();
+}
+
+void SendClick(POINT at) {
+  SetCursorPos(at.x, at.y);
+  Send({ButtonInput(false), ButtonInput(true)});
+}
+
+RECT InClient(HWND form, HWND control) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+BoxWatch::BoxWatch(TForm1& form, Closer close) : form_(form), close_(std::move(close)) {
+  EnsureHook();
+  watch = this;
+}
+
+BoxWatch::~BoxWatch() { watch = nullptr; }
+
+void BoxWatch::Check(HWND box) {
+  if (box == last_) return;
+  last_ = box;
+  BoxSeen box_seen;
+  box_seen.caption = WindowText(box);
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t kind[32] = {};
+    GetClassNameW(child, kind, 32);
+    const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+    if (lstrcmpiW(kind, L"STATIC") == 0) {
+      if ((style & SS_TYPEMASK) == SS_ICON) box_seen.has_icon = true;
+      else box_seen.text = WindowText(child);
+    } else if (lstrcmpiW(kind, L"BUTTON") == 0) {
+      box_seen.buttons.push_back(WindowText(child));
+      if (GetFocus() == child) box_seen.ok_focused = true;
+    }
+  }
+  box_seen.owner_enabled = IsWindowEnabled(form_.Native().hwnd) != FALSE;
+  GetWindowRect(box, &box_seen.frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(form_.Native().hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  box_seen.monitor = monitor.rcMonitor;
+  box_seen.rows = RowResults(form_);
+  seen.push_back(box_seen);
+  SetTimer(box, kGuardTimer, 5000, nullptr);
+  close_(box);
+}
+
+void BoxWatch::Guard(const MSG& msg) {
+  if (msg.message == WM_TIMER && msg.wParam == kGuardTimer && msg.hwnd == last_) {
+    KillTimer(msg.hwnd, kGuardTimer);
+    ++forced_closes;
+    Reject(msg.hwnd);
+  }
+}
+
+forms::Control* Find(TForm1& form, std::string_view name) {
+  for (const calc::ControlRow& row : calc::kControls) {
+    if (row.name != name) continue;
+    return std::visit([&](auto member) -> forms::Control* { return form.*member; }, row.slot);
+  }
+  return nullptr;
+}
+
+std::string FocusName() {
+  forms::NativeControl* native = forms::NativeControl::FromHwnd(GetFocus());
+  if (native == nullptr || native->GetControl() == nullptr) return "<none>";
+  return native->GetControl()->Name();
+}
+
+std::vector<std::string> RowResults(const TForm1& form) {
+  return {form.Label30->Text(), form.Label37->Text(), form.Label38->Text(),
+          form.Label39->Text(), form.Label41->Text(), form.Label40->Text()};
+}
+
+}  // namespace win32_driver

@@ -1,0 +1,102 @@
+// Drives the real Win32 window as a user does: keys and mouse clicks go in
+// through SendInput and pass the system's input queue, and what the window
+// shows is read back with Win32 calls. Every wait is for an event (the
+// input taken from the queue, a state reached), with a guard time that only
+// a fault reaches.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/calc.h"
+
+namespace win32_driver {
+
+// Runs everything that is queued for this thread now.
+void Pump();
+
+// Pumps until `done` holds; false when the guard time passed first.
+bool WaitFor(const std::function<bool()>& done, int guard_seconds = 15);
+
+// Presses and releases `key` with `modifiers` held, and returns once the
+// window has handled them.
+void Key(WORD key, std::initializer_list<WORD> modifiers = {});
+// The same, without waiting: for use while a message box's own loop runs.
+void SendKey(WORD key, std::initializer_list<WORD> modifiers = {});
+// Types text as Unicode characters into whatever has the focus.
+void Type(std::wstring_view text);
+
+// The centre of a window, in screen coordinates.
+POINT CentreOf(HWND hwnd);
+// A point given in a window's client coordinates, on the screen.
+POINT OnScreen(HWND hwnd, int x, int y);
+// A click of the left button: press at `press`, release at `release`;
+// returns once both are handled. `double_click` clicks twice in a row.
+void Click(POINT press, POINT release);
+inline void Click(POINT at) { Click(at, at); }
+void DoubleClick(POINT at);
+// The same click without waiting, for a message box's close box.
+void SendClick(POINT at);
+
+// Where a window lies in the client area of the window `form`.
+RECT InClient(HWND form, HWND control);
+
+// What a message box showed, read while it was open.
+struct BoxSeen {
+  std::wstring caption;
+  std::wstring text;
+  std::vector<std::wstring> buttons;
+  bool has_icon = false;
+  bool ok_focused = false;
+  bool owner_enabled = true;
+  RECT frame{};
+  RECT monitor{};
+  std::vector<std::string> rows;  // the row labels while it was open
+};
+
+// Watches for message boxes of this thread: each new one is read into
+// `seen` and then `close` is called with its window, once, from inside the
+// box's own event loop. Ends the watch when destroyed.
+class BoxWatch {
+ public:
+  using Closer = std::function<void(HWND box)>;
+  BoxWatch(TForm1& form, Closer close);
+  ~BoxWatch();
+  BoxWatch(const BoxWatch&) = delete;
+  BoxWatch& operator=(const BoxWatch&) = delete;
+
+  std::vector<BoxSeen> seen;
+  // Boxes still open 5 seconds after `close` was called, closed by the
+  // watch so that a fault shows as a failed check and not as a hung test.
+  int forced_closes = 0;
+
+  // Closes the box as a program would, without input.
+  static void Reject(HWND box) { PostMessageW(box, WM_CLOSE, 0, 0); }
+
+  void Check(HWND box);
+  void Guard(const MSG& msg);
+
+ private:
+  TForm1& form_;
+  Closer close_;
+  HWND last_ = nullptr;
+};
+
+// The control of the layout by its name.
+forms::Control* Find(TForm1& form, std::string_view name);
+// The name of the control that has the focus, "<none>" where none has.
+std::string FocusName();
+
+std::vector<std::string> RowResults(const TForm1& form);
+
+std::wstring WindowText(HWND hwnd);
+std::string Utf8(std::wstring_view text);
+std::wstring Utf16(std::string_view text);
+
+}  // namespace win32_driver

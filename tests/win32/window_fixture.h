@@ -1,0 +1,44 @@
+// The calculator window as the tests meet it: built, shown, active, with the
+// focus where the start puts it and the comma as the decimal mark.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "budget/decimal_mark.h"
+#include "calc/calc.h"
+#include "forms/win32/native.h"
+#include "win32_driver.h"
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    budget::AdoptDecimalSeparator(",");
+    form_ = std::make_unique<TForm1>();
+    form_->Show();
+    ASSERT_TRUE(win32_driver::WaitFor([this] {
+      return GetForegroundWindow() == Hwnd() && form_->Edit1->Focused();
+    })) << "the window did not become active with the focus in Edit1";
+  }
+
+  void TearDown() override {
+    form_.reset();
+    win32_driver::Pump();
+  }
+
+  TForm1& Form() { return *form_; }
+  HWND Hwnd() const { return form_->Native().hwnd; }
+  HWND HwndOf(std::string_view name) { return win32_driver::Find(*form_, name)->Native().hwnd; }
+  // Gives a control the focus by the keyboard's way, where a test starts
+  // from it.
+  void FocusOn(std::string_view name) {
+    forms::Control* control = win32_driver::Find(*form_, name);
+    control->SetFocus();
+    ASSERT_TRUE(win32_driver::WaitFor([control] { return control->Focused(); }));
+  }
+  // Clicks the middle of a control.
+  void ClickOn(std::string_view name) { win32_driver::Click(win32_driver::CentreOf(HwndOf(name))); }
+
+  std::unique_ptr<TForm1> form_;
+};

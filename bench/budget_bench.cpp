@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,17 +33,7 @@ std::array<Extended, kResultTexts.size()> ResultValues() {
   return values;
 }
 
-long double AsLongDouble(Extended e) {
-  static_assert(sizeof(long double) >= 10);
-  unsigned char bytes[sizeof(long double)] = {};
-  const std::uint64_t significand = e.Significand();
-  const std::uint16_t sign_exponent = e.SignExponent();
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &sign_exponent, 2);
-  long double v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
-}
+long double AsLongDouble(Extended e) { return budget::LongDoubleOf(budget::BitsOf(e)); }
 
 void BM_ParseDecimalText(benchmark::State& state) {
   budget::AdoptDecimalSeparator(",");

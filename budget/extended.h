@@ -23,6 +23,8 @@
 
 #include <cstdint>
 
+#include "extended_bits.h"
+
 namespace budget {
 
 // The sticky exception flags, with the bit values of the x87 status word.
@@ -70,6 +72,9 @@ using backend::FpFlags;
 using backend::InstallStandardFpControl;
 using backend::RestoreFpControl;
 using backend::SaveFpControl;
+
+inline Extended FromBits(ExtendedBits b) noexcept { return Extended::FromBits(b.sign_exponent, b.significand); }
+inline ExtendedBits BitsOf(Extended e) noexcept { return {e.SignExponent(), e.Significand()}; }
 
 // Installs the standing settings for its lifetime (64-bit precision, round to
 // nearest, every exception masked) and clears the flags; restores the

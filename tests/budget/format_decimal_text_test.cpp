@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"signalling_nan", [] { return FromBitsOf(0x7FFF, 0x8000000000000001); }, "NAN"},
         FormatCase{"first_digit_would_be_zero", [] { return Parsed("8,9E-4169"); }, "8,9E-4169"},
         FormatCase{"longest_text", [] { return Parsed("-1,23456789012345E-1234"); }, "-1,23456789012345E-1234"}),
-    [](const auto& info) { return std::string(info.param.tag); });
+    TagName());
 
 // Encodings the unit never produces. clang copies x87 values through the
 // unit's registers, whose loads turn these into other values, so they are
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     NonCanonical, Format,
     testing::Values(FormatCase{"pseudo_denormal", [] { return FromBitsOf(0x0000, 0x8000000000000000); }, "0"},
                     FormatCase{"unnormal", [] { return FromBitsOf(0x4000, 0x4000000000000000); }, "NAN"}),
-    [](const auto& info) { return std::string(info.param.tag); });
+    TagName());
 #endif
 
 TEST(FormatDecimalText, UsesTheCurrentMark) {

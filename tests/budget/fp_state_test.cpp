@@ -72,7 +72,7 @@ TEST(ParseSettings, RunsUnderItsOwnSettingsAndRestoresTheCallers) {
   // 53-bit precision, round up, overflow unmasked.
   const std::uint16_t callers = (standing & ~0x0F3Fu) | 0x0200u | 0x0800u | 0x0037u;
   LoadControlWord(callers);
-  const Bits tenth = BitsOf(ParseDecimalText("0,1"));
+  const ExtendedBits tenth = BitsOf(ParseDecimalText("0,1"));
   bool refused = false;
   try {
     ParseDecimalText("1E4999");
@@ -93,7 +93,7 @@ TEST(ParseSettings, LeavesNothingPendingForACallerThatUnmasksInexact) {
   const std::uint16_t standing = ControlWord();
   ClearFpFlags();
   LoadControlWord(static_cast<std::uint16_t>(standing & ~0x0020u));
-  const Bits tenth = BitsOf(ParseDecimalText("0,1"));
+  const ExtendedBits tenth = BitsOf(ParseDecimalText("0,1"));
   const unsigned flags = FpFlags();
   const Extended exact = Extended::FromInt(2) + Extended::FromInt(3);  // traps on a pending inexact
   LoadControlWord(standing);

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseAllocation,
                                          Text{"exponent", "1E-5"}, Text{"largest", "1E4932"},
                                          Text{"lone_mark", ","},
                                          Text{"long_fraction", "0," + std::string(100000, '0') + "1"}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         TagName());
 
 // The counter itself works: a refused text builds its message on the heap.
 TEST(ParseAllocationCounter, CountsTheRefusalMessage) {

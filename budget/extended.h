@@ -97,4 +97,29 @@ class FpSettingsScope {
   FpControl saved_;
 };
 
+// Installs the standing settings for its lifetime only where the caller's
+// differ, the cheap way for a conversion to compute under them whatever its
+// caller set. Where it installed them it clears the flags before putting
+// the caller's settings back, however it ends, so that a caller's unmasked
+// exception cannot trap on what was raised under the standing ones; under
+// the standing settings it touches nothing.
+class StandingFpSettings {
+ public:
+  StandingFpSettings() noexcept : saved_(SaveFpControl()), standing_(IsStandardFpControl(saved_)) {
+    if (!standing_) InstallStandardFpControl();
+  }
+  ~StandingFpSettings() {
+    if (!standing_) {
+      ClearFpFlags();
+      RestoreFpControl(saved_);
+    }
+  }
+  StandingFpSettings(const StandingFpSettings&) = delete;
+  StandingFpSettings& operator=(const StandingFpSettings&) = delete;
+
+ private:
+  FpControl saved_;
+  bool standing_;  // the caller's settings are the standing ones
+};
+
 }  // namespace budget

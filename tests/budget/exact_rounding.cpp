@@ -246,6 +246,17 @@ ExtendedBits NearestTo(std::string_view text) {
   return b;
 }
 
+ExtendedBits NearestToScaled(std::uint64_t n, long power) {
+  Natural numerator(n);
+  Natural denominator(1);
+  if (power >= 0) {
+    numerator.MultiplyByPowerOfTen(power);
+  } else {
+    denominator.MultiplyByPowerOfTen(-power);
+  }
+  return Round(numerator, denominator, 0);
+}
+
 ExtendedBits Product(ExtendedBits a, ExtendedBits b) {
   const Exact x = ExactOf(a);
   const Exact y = ExactOf(b);

@@ -16,6 +16,9 @@ namespace budget::exact {
 // The extended value nearest to a decimal text "[-]digits[.digits][e[+-]digits]".
 ExtendedBits NearestTo(std::string_view text);
 
+// The extended value nearest to n x 10^power.
+ExtendedBits NearestToScaled(std::uint64_t n, long power);
+
 // a x b, a / b and a + b of two finite extended values, rounded once.
 // Signs are not supported: both operands are non-negative.
 ExtendedBits Product(ExtendedBits a, ExtendedBits b);

@@ -274,6 +274,12 @@ ExtendedBits Quotient(ExtendedBits a, ExtendedBits b) {
 ExtendedBits Sum(ExtendedBits a, ExtendedBits b) {
   Exact x = ExactOf(a);
   Exact y = ExactOf(b);
+  // An addend far below the other's last bit only decides the rounding as a
+  // sticky bit: any non-zero one as far below gives the same sum, and a
+  // short one keeps the numbers small.
+  constexpr long kFarBelow = 200;
+  if (x.exponent - y.exponent > kFarBelow && !y.significand.IsZero()) y = {Natural(1), x.exponent - kFarBelow};
+  if (y.exponent - x.exponent > kFarBelow && !x.significand.IsZero()) x = {Natural(1), y.exponent - kFarBelow};
   const long low = std::min(x.exponent, y.exponent);
   x.significand.ShiftLeft(x.exponent - low);
   y.significand.ShiftLeft(y.exponent - low);

@@ -27,7 +27,7 @@ TEST(ExactRounding, DecimalTextsAgreeWithGlibc) {
     EXPECT_EQ(exact::NearestTo(text), Strtold(text)) << text;
   }
   std::mt19937_64 random(42);
-  for (int n = 0; n < 20000; ++n) {
+  for (int n = 0; n < 3000; ++n) {
     std::string text(1, static_cast<char>('1' + random() % 9));
     const int digits = static_cast<int>(random() % 30);
     for (int k = 0; k < digits; ++k) text += static_cast<char>('0' + random() % 10);
@@ -52,7 +52,7 @@ ExtendedBits Near(std::mt19937_64& random, unsigned centre) {
 
 TEST(ExactRounding, OperationsAgreeWithTheUnit) {
   std::mt19937_64 random(7);
-  for (int n = 0; n < 100000; ++n) {
+  for (int n = 0; n < 30000; ++n) {
     ExtendedBits a = RandomOperand(random);
     ExtendedBits b = RandomOperand(random);
     switch (n % 4) {

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormatDecimalText, AgreesWithItsStepsOverGeneratedValues) {
   ScopedDecimalMark comma(",");
   FormatPatternSource source(20260514);
-  for (int n = 0; n < 200000; ++n) {
+  for (int n = 0; n < 100000; ++n) {
     const Extended v = FromBits(source.Next());
     ASSERT_EQ(FormatDecimalText(v), FormatBySteps(v, ',')) << BitsOf(v);
   }

@@ -40,6 +40,8 @@ ExtendedBits FormatPatternSource::Whole(std::uint64_t n) const {
   return {static_cast<std::uint16_t>(kBias + 63 - shift), n << shift};
 }
 
+// Every draw is sequenced (a statement of its own, or in a braced list), so
+// that the values are the same whatever order a compiler evaluates operands in.
 ExtendedBits FormatPatternSource::Next() {
   const std::uint16_t sign = Below(2) != 0 ? 0x8000 : 0;
   ExtendedBits b{};
@@ -53,7 +55,13 @@ ExtendedBits FormatPatternSource::Next() {
       break;
     case 4: {  // whole numbers of every length, and by 10^15 and 10^18
       const std::uint64_t k = Below(19);
-      std::uint64_t n = Below(3) == 0 ? PowerOfTen(k) + Below(21) - 10 : Bits() >> Below(64);
+      std::uint64_t n;
+      if (Below(3) == 0) {
+        n = PowerOfTen(k) + Below(21) - 10;
+      } else {
+        n = Bits();
+        n >>= Below(64);
+      }
       if (n == 0) n = 1;
       b = Whole(n);
       break;
@@ -86,7 +94,8 @@ ExtendedBits FormatPatternSource::Next() {
       break;
     }
     case 9:  // subnormal values and pseudo-denormals
-      b = {0, Bits() >> Below(64)};
+      b = {0, Bits()};
+      b.significand >>= Below(64);
       break;
     case 10:  // the smallest normal magnitudes, where the estimate can be high
       b = {static_cast<std::uint16_t>(1 + Below(16383 - 600)), Bits() | kIntegerBit};

@@ -29,6 +29,10 @@ constexpr std::array<const char*, 15> kResultTexts = {"10",   "0,5",   "2",   "1
                                                       "3,5",  "2,8",   "7",   "29,95", "0,0500000000000007",
                                                       "12,75", "1E-5", "0,35", "119,8", "5,6"};
 
+// Values beyond the exact powers of ten (above 1E18, below 1E-10), which
+// FormatDecimalText forms by the extended steps themselves.
+constexpr std::array<const char*, 4> kBeyondTexts = {"1E100", "1,5E-12", "1,23456789012345E20", "3,14E-300"};
+
 std::array<Extended, kResultTexts.size()> ResultValues() {
   budget::AdoptDecimalSeparator(",");
   std::array<Extended, kResultTexts.size()> values;
@@ -96,6 +100,32 @@ void BM_snprintfValue(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_snprintfValue)->DenseRange(0, kResultTexts.size() - 1);
+
+void BM_FormatBeyond(benchmark::State& state) {
+  const auto i = static_cast<std::size_t>(state.range(0));
+  budget::AdoptDecimalSeparator(",");
+  const Extended v = budget::ParseDecimalText(kBeyondTexts[i]);
+  state.SetLabel(kBeyondTexts[i]);
+  char buffer[budget::kMaxDecimalTextLength];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(budget::FormatDecimalTextTo(v, buffer));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FormatBeyond)->DenseRange(0, kBeyondTexts.size() - 1);
+
+void BM_snprintfBeyond(benchmark::State& state) {
+  const auto i = static_cast<std::size_t>(state.range(0));
+  budget::AdoptDecimalSeparator(",");
+  const long double v = AsLongDouble(budget::ParseDecimalText(kBeyondTexts[i]));
+  state.SetLabel(kBeyondTexts[i]);
+  char buffer[32];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15Lg", v));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_snprintfBeyond)->DenseRange(0, kBeyondTexts.size() - 1);
 
 // The same, into a std::string as the window takes it.
 void BM_FormatDecimalTextString(benchmark::State& state) {

@@ -5,8 +5,8 @@
 // native backend, tests and benchmarks all pass through it.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace budget {
 
@@ -21,26 +21,28 @@ struct ExtendedBits {
 #if (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64
 #define BUDGET_X87_LONG_DOUBLE 1
 
-namespace bits_detail {
-// The significand first, then sign and exponent, then padding up to the
-// type's size (16 bytes on x86-64, 12 on i386), all little-endian.
-struct X87Layout {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  unsigned char padding[sizeof(long double) - 10];
-};
-static_assert(sizeof(X87Layout) == sizeof(long double));
-}  // namespace bits_detail
+// The x87 `long double` holds the pattern in its first ten bytes, the
+// significand first, little-endian; the rest (6 bytes on x86-64, 2 on i386)
+// is padding. Both helpers copy bytes in memory: a copy of the value itself
+// could pass through the unit's registers, which costs a slow store and load
+// of all 80 bits each time.
 
 // The `long double` with this pattern; exact, whatever the pattern.
 inline long double LongDoubleOf(ExtendedBits b) noexcept {
-  return std::bit_cast<long double>(bits_detail::X87Layout{b.significand, b.sign_exponent, {}});
+  unsigned char bytes[sizeof(long double)] = {};
+  std::memcpy(bytes, &b.significand, 8);
+  std::memcpy(bytes + 8, &b.sign_exponent, 2);
+  long double v;
+  std::memcpy(&v, bytes, sizeof v);
+  return v;
 }
 
-// The pattern of a `long double`.
-inline ExtendedBits BitsOfLongDouble(long double v) noexcept {
-  const auto layout = std::bit_cast<bits_detail::X87Layout>(v);
-  return {layout.sign_exponent, layout.significand};
+// The pattern of a `long double`, read where it lies.
+inline ExtendedBits BitsOfLongDouble(const long double& v) noexcept {
+  ExtendedBits b;
+  std::memcpy(&b.significand, &v, 8);
+  std::memcpy(&b.sign_exponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+  return b;
 }
 #endif
 

@@ -79,11 +79,11 @@ inline char* WriteDecimalBackward(std::uint64_t n, char* end) {
 // below). The shift floors towards minus infinity for negative products.
 inline int EstimateExponent(int e2) { return ((e2 * 19728) >> 16) + 1; }
 
-// m / 2^shift rounded to an integer, nearest, ties to even; 0 < shift < 128.
-inline UInt128 RoundShifted(UInt128 m, int shift) {
-  const UInt128 kept = m >> shift;
-  const UInt128 rem = m & ((UInt128{1} << shift) - 1);
-  const UInt128 half = UInt128{1} << (shift - 1);
+// m / 2^shift rounded to an integer, nearest, ties to even, 0 < shift < 64;
+inline std::uint64_t RoundShifted(std::uint64_t m, int shift) {
+  const std::uint64_t kept = m >> shift;
+  const std::uint64_t rem = m & ((1ULL << shift) - 1);
+  const std::uint64_t half = 1ULL << (shift - 1);
   return kept + ((rem > half || (rem == half && (kept & 1) != 0)) ? 1 : 0);
 }
 
@@ -92,18 +92,28 @@ inline UInt128 RoundShifted(UInt128 m, int shift) {
 // sets `exponent` to the E it belongs to.
 inline std::uint64_t ScaledIntegerByExactPower(std::uint64_t significand, int e2, int& exponent) {
   const int p = 18 - exponent;
-  // The exact product significand x 10^p = product x 2^p, below 2^127.
-  const UInt128 product = UInt128{significand} * kPowersOfFive[static_cast<std::size_t>(p)];
-  const auto high = static_cast<std::uint64_t>(product >> 64);
-  const int length = high != 0 ? 128 - std::countl_zero(high) : 64;  // the product is at least 2^63
-  // Rounded to 64 significant bits (a carry makes it 2^64, the same value
-  // as 2^63 one place up): y x 2^(shift + p + e2 - 63).
-  const int shift = length - 64;
-  const UInt128 y = shift > 0 ? RoundShifted(product, shift) : product;
+  // The exact product significand x 10^p = product x 2^p, below 2^127,
+  // rounded to 64 significant bits: y x 2^(shift + p + e2 - 63).
+  std::uint64_t y = significand;
+  int shift = 0;
+  if (p > 0) {
+    const UInt128 product = UInt128{significand} * kPowersOfFive[static_cast<std::size_t>(p)];
+    const auto high = static_cast<std::uint64_t>(product >> 64);  // not 0: the product is at least 5 x 2^63
+    const auto low = static_cast<std::uint64_t>(product);
+    shift = 64 - std::countl_zero(high);  // 1 to 63
+    y = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t rem = low & ((1ULL << shift) - 1);
+    const std::uint64_t half = 1ULL << (shift - 1);
+    if (rem > half || (rem == half && (y & 1) != 0)) {
+      if (++y == 0) {  // carried into 2^64: the same value as 2^63 one place up
+        y = 1ULL << 63;
+        ++shift;
+      }
+    }
+  }
   // The product lies between 10^17 and 2 x 10^18, so the binary point lies
-  // 3 to 7 bits inside y; rounded to an integer there.
-  const int fraction_bits = 63 - e2 - p - shift;
-  auto x = static_cast<std::uint64_t>(RoundShifted(y, fraction_bits));
+  // 2 to 8 bits inside y; rounded to an integer there.
+  std::uint64_t x = RoundShifted(y, 63 - e2 - p - shift);
   if (x >= kTenTo18) {
     // The estimate was one too low: x / 10 rounded to 64 significant bits,
     // then to an integer. x / 10 = q + r / 10 with q below 2^58, so the
@@ -112,7 +122,7 @@ inline std::uint64_t ScaledIntegerByExactPower(std::uint64_t significand, int e2
     // r / 10 lies at least 1/10 from one half, much more than the 64-bit
     // rounding moves it, so the integer is the nearest one.
     const std::uint64_t q = x / 10;
-    const std::uint64_t r = x % 10;
+    const std::uint64_t r = x - q * 10;
     x = q + ((r > 5 || (r == 5 && (q & 1) != 0)) ? 1 : 0);
     ++exponent;
   }
@@ -131,56 +141,120 @@ std::uint64_t ScaledIntegerByExtended(Extended magnitude, int& exponent) {
   return static_cast<std::uint64_t>(x);
 }
 
-std::size_t WriteUnsigned(unsigned value, char* out) {
-  char buffer[10];
-  char* first = WriteDecimalBackward(value, buffer + sizeof buffer);
-  const auto n = static_cast<std::size_t>(buffer + sizeof buffer - first);
-  std::memcpy(out, first, n);
-  return n;
+// The digits are assembled in registers and stored in whole words: reading
+// back bytes just written one or two at a time would stall the store buffer,
+// which once cost more than all the arithmetic. Words are stored
+// little-endian, the first character in the lowest byte.
+static_assert(std::endian::native == std::endian::little, "the text is stored in little-endian words");
+
+// The eight decimal digits of v < 10^8 as bytes 0 to 9, the first digit in
+// the lowest byte: v split into halves of four digits, those into pairs, the
+// pairs into digits, each step in all lanes of the word at once (every
+// lane's product stays below its lane's width, and the divisions by
+// multiplication are exact in these ranges).
+inline std::uint64_t EightDigitBytes(std::uint32_t v) {
+  std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+  const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+  x = ((x - hundreds * 100) << 16) | hundreds;
+  const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+  return ((x - tens * 10) << 8) | tens;
 }
 
-// The text of a finite non-zero value from its digits d[0..n) (the first and
-// the last not "0") and its decimal exponent e.
-std::size_t Layout(bool negative, const char* d, int n, int e, char mark, char* out) {
+// The 15 digits of head, from 10^14 up to below 10^15, as characters in
+// the low 15 bytes of two words (the 16th byte is "0" as well), and their
+// count without trailing "0"s.
+struct FifteenDigits {
+  std::uint64_t low;   // characters 0 to 7
+  std::uint64_t high;  // characters 8 to 15
+  int count;
+};
+inline FifteenDigits DigitsOf(std::uint64_t head) {
+  constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+  const auto upper = static_cast<std::uint32_t>(head / 100000000);  // seven digits
+  const auto lower = static_cast<std::uint32_t>(head % 100000000);  // eight digits
+  const std::uint64_t first = EightDigitBytes(upper) >> 8;           // digits 0 to 6 in bytes 0 to 6
+  if (lower == 0) {
+    // Seven digits or fewer, as most results have: the last digit that is
+    // not 0 is the highest non-zero byte.
+    return {first | kZeros, kZeros, (71 - std::countl_zero(first)) / 8};
+  }
+  const std::uint64_t last = EightDigitBytes(lower);  // digits 7 to 14
+  return {first | (last << 56) | kZeros, (last >> 8) | kZeros, 8 + (63 - std::countl_zero(last)) / 8};
+}
+
+inline void Store(char* out, std::uint64_t word) { std::memcpy(out, &word, 8); }
+inline void Store16(char* out, const FifteenDigits& d) {
+  Store(out, d.low);
+  Store(out + 8, d.high);
+}
+
+// w with the mark inserted before its byte k (0 <= k <= 7); its top byte
+// is pushed out.
+inline std::uint64_t InsertByte(std::uint64_t w, int k, char mark) {
+  const std::uint64_t before = (1ULL << (8 * k)) - 1;        // bytes below k
+  const std::uint64_t through = (before << 8) | 0xFF;         // bytes up to k
+  return (w & before) | (std::uint64_t{static_cast<unsigned char>(mark)} << (8 * k)) | ((w << 8) & ~through);
+}
+
+// The 16 characters of the digits with the mark inserted before the k-th,
+// 1 <= k <= 14.
+inline void StoreWithMark(char* out, const FifteenDigits& d, int k, char mark) {
+  if (k < 8) {
+    Store(out, InsertByte(d.low, k, mark));
+    Store(out + 8, (d.high << 8) | (d.low >> 56));
+  } else {
+    Store(out, d.low);
+    Store(out + 8, InsertByte(d.high, k - 8, mark));
+  }
+}
+
+// The text of a finite non-zero value from its digits (count n, the first
+// and the last not "0", followed by "0"s) and its decimal exponent e. Writes
+// no further than kMaxDecimalTextLength bytes into `out`.
+std::size_t Layout(bool negative, FifteenDigits d, int e, char mark, char* out) {
+  const int n = d.count;
   char* p = out;
-  if (negative) *p++ = '-';
+  *p = '-';
+  p += negative ? 1 : 0;
   if (e > 15 || e < -3) {
     // Scientific: d1[,d2...dn]E[-]x.
-    *p++ = d[0];
-    if (n > 1) {
-      *p++ = mark;
-      std::memcpy(p, d + 1, static_cast<std::size_t>(n - 1));
-      p += n - 1;
-    }
+    StoreWithMark(p, d, 1, mark);
+    p += n > 1 ? n + 1 : 1;
     *p++ = 'E';
-    int power = e - 1;
-    if (power < 0) {
-      *p++ = '-';
-      power = -power;
+    const int power = e - 1;
+    *p = '-';
+    p += power < 0 ? 1 : 0;
+    const auto magnitude = static_cast<std::uint32_t>(power < 0 ? -power : power);  // below 5000
+    if (magnitude < 10) {
+      *p++ = static_cast<char>('0' + magnitude);
+    } else if (magnitude < 100) {
+      std::memcpy(p, &kDigitPairs[2 * magnitude], 2);
+      p += 2;
+    } else if (magnitude < 1000) {
+      *p = static_cast<char>('0' + magnitude / 100);
+      std::memcpy(p + 1, &kDigitPairs[2 * (magnitude % 100)], 2);
+      p += 3;
+    } else {
+      std::memcpy(p, &kDigitPairs[2 * (magnitude / 100)], 2);
+      std::memcpy(p + 2, &kDigitPairs[2 * (magnitude % 100)], 2);
+      p += 4;
     }
-    p += WriteUnsigned(static_cast<unsigned>(power), p);
   } else if (e > 0) {
-    // Positional with an integer part, "0"s appended where the digits end
-    // before the mark.
+    // Positional with an integer part: the first e digits ("0"s where the
+    // digits end before the mark), then the mark and the rest.
     if (n <= e) {
-      std::memcpy(p, d, static_cast<std::size_t>(n));
-      std::memset(p + n, '0', static_cast<std::size_t>(e - n));
+      Store16(p, d);
       p += e;
     } else {
-      std::memcpy(p, d, static_cast<std::size_t>(e));
-      p += e;
-      *p++ = mark;
-      std::memcpy(p, d + e, static_cast<std::size_t>(n - e));
-      p += n - e;
+      StoreWithMark(p, d, e, mark);
+      p += n + 1;
     }
   } else {
     // Positional below one: 0,000ddd.
-    *p++ = '0';
-    *p++ = mark;
-    std::memset(p, '0', static_cast<std::size_t>(-e));
-    p += -e;
-    std::memcpy(p, d, static_cast<std::size_t>(n));
-    p += n;
+    const char zeros[8] = {'0', mark, '0', '0', '0', '0', '0', '0'};
+    std::memcpy(p, zeros, 8);
+    Store16(p + 2 - e, d);
+    p += 2 - e + n;
   }
   return static_cast<std::size_t>(p - out);
 }
@@ -247,15 +321,11 @@ std::size_t FormatDecimalTextTo(Extended v, char* out) noexcept {
   // Step 3: cut to 15 digits, half away from zero at the 16th; a carry past
   // the first digit leaves the single digit "1" one place up.
   std::uint64_t head = x / 1000;
-  if (x % 1000 >= 500 && ++head == kTenTo15) {
+  if (x - head * 1000 >= 500 && ++head == kTenTo15) {
     head = kTenTo14;
     ++exponent;
   }
-  char digits[15];
-  WriteDecimalBackward(head, digits + 15);
-  int n = 15;
-  while (digits[n - 1] == '0') --n;
-  return Layout(negative, digits, n, exponent, DecimalMark(), out);
+  return Layout(negative, DigitsOf(head), exponent, DecimalMark(), out);
 }
 
 std::string FormatDecimalText(Extended v) {

@@ -140,12 +140,12 @@ void RecordFormat(std::FILE* out) {
   }
 }
 
-// An operand: any pattern, or one near the everyday magnitudes, the ends of
-// the range or the double's.
+// An operand: any pattern, one near the everyday magnitudes, the ends of the
+// range or the double's, or a zero, an infinity or a NaN.
 ExtendedBits Operand(Random& r) {
   const auto sign = static_cast<std::uint16_t>(r.Below(2) << 15);
   const std::uint64_t significand = r.Next() | (1ULL << 63);
-  const std::uint64_t kind = r.Below(5);
+  const std::uint64_t kind = r.Below(6);
   const std::uint64_t x = r.Next();
   const std::uint64_t y = r.Next();
   switch (kind) {
@@ -153,6 +153,13 @@ ExtendedBits Operand(Random& r) {
     case 1: return {static_cast<std::uint16_t>(sign | (16383 - 70 + x % 140)), significand};
     case 2: return {static_cast<std::uint16_t>(sign | x % 80), y % 2 != 0 ? significand : significand >> (y >> 1) % 64};
     case 3: return {static_cast<std::uint16_t>(sign | (0x7FFE - x % 80)), significand};
+    case 4: {
+      const ExtendedBits specials[] = {{0, 0}, {0x7FFF, 1ULL << 63}, {0x7FFF, 0xC000000000000001ULL},
+                                       {0x7FFF, 0x8000000000000001ULL}, {0, 1ULL << 63}};
+      ExtendedBits b = specials[x % std::size(specials)];
+      b.sign_exponent |= sign;
+      return b;
+    }
     default: return {static_cast<std::uint16_t>(sign | (16383 + 1023 - x % 2100)), significand};
   }
 }

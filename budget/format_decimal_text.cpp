@@ -79,7 +79,7 @@ inline char* WriteDecimalBackward(std::uint64_t n, char* end) {
 // below). The shift floors towards minus infinity for negative products.
 inline int EstimateExponent(int e2) { return ((e2 * 19728) >> 16) + 1; }
 
-// m / 2^shift rounded to an integer, nearest, ties to even, 0 < shift < 64;
+// m / 2^shift rounded to an integer, nearest, ties to even, 0 < shift < 64.
 inline std::uint64_t RoundShifted(std::uint64_t m, int shift) {
   const std::uint64_t kept = m >> shift;
   const std::uint64_t rem = m & ((1ULL << shift) - 1);

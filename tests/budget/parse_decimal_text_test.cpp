@@ -121,6 +121,16 @@ TEST(ParseBeyondExact, StepsDifferFromTheNearestValue) {
   EXPECT_NE(BitsOf(ParseDecimalText("1E-4900")), NearestTo("1e-4900"));
 }
 
+// The steps give zero at a net power of -5120 or below, whatever the digits:
+// this text writes about 1.1E-221, and parses to 0. One digit fewer after
+// the mark, and the same digits scale to about 1.1E-220.
+TEST(ParseBeyondExact, APowerOfMinus5120GivesZeroWhateverTheDigits) {
+  ScopedDecimalMark comma(",");
+  const std::string ones(4900, '1');
+  EXPECT_EQ(BitsOf(ParseDecimalText("0," + std::string(5219, '0') + ones + "E4999")), kPositiveZero);
+  EXPECT_NE(BitsOf(ParseDecimalText("0," + std::string(5218, '0') + ones + "E4999")).sign_exponent & 0x7FFF, 0);
+}
+
 struct RefusedCase {
   const char* tag;
   std::string text;

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,8 +23,15 @@ using budget::Extended;
 // Field texts as engineers type them, in both spellings.
 constexpr std::array<const char*, 6> kCommaTexts = {"0,25", "40", "-28", "1,2", "119,8", "1E-5"};
 constexpr std::array<const char*, 6> kStopTexts = {"0.25", "40", "-28", "1.2", "119.8", "1E-5"};
-// Results as the window shows them.
-constexpr std::array<const char*, 4> kResultTexts = {"10", "0,5", "29,95", "0,0500000000000007"};
+// Row losses and balances as the window shows them: whole numbers, short
+// decimals, a total held as a double, a small loss.
+constexpr std::array<const char*, 15> kResultTexts = {"10",   "0,5",   "2",   "1,2",  "0",
+                                                      "3,5",  "2,8",   "7",   "29,95", "0,0500000000000007",
+                                                      "12,75", "1E-5", "0,35", "119,8", "5,6"};
+
+// Values beyond the exact powers of ten (above 1E18, below 1E-10), which
+// FormatDecimalText forms by the extended steps themselves.
+constexpr std::array<const char*, 4> kBeyondTexts = {"1E100", "1,5E-12", "1,23456789012345E20", "3,14E-300"};
 
 std::array<Extended, kResultTexts.size()> ResultValues() {
   budget::AdoptDecimalSeparator(",");
@@ -34,17 +40,7 @@ std::array<Extended, kResultTexts.size()> ResultValues() {
   return values;
 }
 
-long double AsLongDouble(Extended e) {
-  static_assert(sizeof(long double) >= 10);
-  unsigned char bytes[sizeof(long double)] = {};
-  const std::uint64_t significand = e.Significand();
-  const std::uint16_t sign_exponent = e.SignExponent();
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &sign_exponent, 2);
-  long double v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
-}
+long double AsLongDouble(Extended e) { return budget::LongDoubleOf(budget::BitsOf(e)); }
 
 void BM_ParseDecimalText(benchmark::State& state) {
   budget::AdoptDecimalSeparator(",");
@@ -78,6 +74,58 @@ void BM_FormatDecimalText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 BENCHMARK(BM_FormatDecimalText);
+
+// Each result by itself, FormatDecimalText and snprintf side by side; the
+// label names the value.
+void BM_FormatValue(benchmark::State& state) {
+  const auto i = static_cast<std::size_t>(state.range(0));
+  const Extended v = ResultValues()[i];
+  state.SetLabel(kResultTexts[i]);
+  char buffer[budget::kMaxDecimalTextLength];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(budget::FormatDecimalTextTo(v, buffer));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FormatValue)->DenseRange(0, kResultTexts.size() - 1);
+
+void BM_snprintfValue(benchmark::State& state) {
+  const auto i = static_cast<std::size_t>(state.range(0));
+  const long double v = AsLongDouble(ResultValues()[i]);
+  state.SetLabel(kResultTexts[i]);
+  char buffer[32];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15Lg", v));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_snprintfValue)->DenseRange(0, kResultTexts.size() - 1);
+
+void BM_FormatBeyond(benchmark::State& state) {
+  const auto i = static_cast<std::size_t>(state.range(0));
+  budget::AdoptDecimalSeparator(",");
+  const Extended v = budget::ParseDecimalText(kBeyondTexts[i]);
+  state.SetLabel(kBeyondTexts[i]);
+  char buffer[budget::kMaxDecimalTextLength];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(budget::FormatDecimalTextTo(v, buffer));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FormatBeyond)->DenseRange(0, kBeyondTexts.size() - 1);
+
+void BM_snprintfBeyond(benchmark::State& state) {
+  const auto i = static_cast<std::size_t>(state.range(0));
+  budget::AdoptDecimalSeparator(",");
+  const long double v = AsLongDouble(budget::ParseDecimalText(kBeyondTexts[i]));
+  state.SetLabel(kBeyondTexts[i]);
+  char buffer[32];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15Lg", v));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_snprintfBeyond)->DenseRange(0, kBeyondTexts.size() - 1);
 
 // The same, into a std::string as the window takes it.
 void BM_FormatDecimalTextString(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the number core's benchmark with repetitions and prints the medians
-# and the ratios against the C library, as recorded in docs/performance.md.
+# and the ratios against the C library, the format's value by value, as
+# recorded in docs/performance.md.
 #   bench/run_core_bench.sh [build-dir]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +27,17 @@ print()
 print(f"parse:  strtold / ParseDecimalText = {ns('BM_strtold') / ns('BM_ParseDecimalText'):.2f}")
 print(f"format: snprintf / FormatDecimalText = {ns('BM_snprintf') / ns('BM_FormatDecimalText'):.2f}")
 print(f"format to std::string: snprintf / FormatDecimalText = {ns('BM_snprintf') / ns('BM_FormatDecimalTextString'):.2f}")
+def per_value(format_name, snprintf_name):
+    rows = sorted((int(n.split("/")[1]), r) for n, r in median.items() if n.startswith(format_name + "/"))
+    print()
+    print("| value | FormatDecimalText (ns) | snprintf (ns) | snprintf / FormatDecimalText |")
+    print("|---|---|---|---|")
+    for i, r in rows:
+        other = median[f"{snprintf_name}/{i}"]["real_time"]
+        print(f"| {r.get('label', i)} | {r['real_time']:.1f} | {other:.1f} | {other / r['real_time']:.1f} |")
+per_value("BM_FormatValue", "BM_snprintfValue")
+per_value("BM_FormatBeyond", "BM_snprintfBeyond")
+print()
 longs = sorted((int(n.split('/')[1]), r['real_time']) for n, r in median.items() if n.startswith('BM_ParseLongText/'))
 print("long texts, ns per character: " + ", ".join(f"{n}: {t / n:.2f}" for n, t in longs))
 PY

@@ -33,12 +33,31 @@ namespace budget {
 // Allocates nothing when it accepts.
 Extended ParseDecimalText(std::string_view text);
 
-// Writes an extended value with at most 15 significant digits: rounded first
-// to 18 significant digits (nearest, ties to even), then half away from zero
-// at the 15th, trailing zeros dropped. Magnitudes from 1E-4 up to below 1E15
-// (after that rounding) in positional form, others as d,dddE[-]x; zero,
-// negative zero and subnormal values as "0"; "INF", "-INF", "NAN". Uses
-// DecimalMark(). Never fails; at most 23 characters.
+// Writes an extended value with at most 15 significant digits, by these
+// steps, which define the digits:
+//   1. the decimal exponent E (the value is 0.d1d2... x 10^E) is estimated
+//      from the binary exponent, exact or one too low;
+//   2. the magnitude is scaled by 10^(18 - E) with ScaleByPowerOfTen and
+//      rounded to an integer (nearest, ties to even); where that integer
+//      reaches 10^18 it is divided by ten (rounded to extended) and rounded
+//      to an integer once more, and E grows by one;
+//   3. the integer's 18 digits are cut to 15, half away from zero at the
+//      16th, and trailing zeros are dropped.
+// Every step rounds in extended, so the 18 digits are those of the scaled
+// value and can differ from the value's own: 0x3FCF:CCBED663D7FFE45E, exactly
+// 5.6828280645685049949...E-15, scales to the integer 568282806456850500 and
+// is written 5,68282806456851E-15, where rounding the exact value to 15
+// digits would give 5,6828280645685E-15. That is intended: the texts must be
+// the ones these steps give, digit for digit.
+//
+// Magnitudes from 1E-4 up to below 1E15 (after the rounding) in positional
+// form, others as d,dddE[-]x; zero, negative zero and subnormal values as
+// "0"; "INF", "-INF", "NAN". Uses DecimalMark(). At most 23 characters.
+//
+// Computes under the standing settings (64-bit precision, nearest) whatever
+// the caller's: where they differ it installs them for its steps and clears
+// the flags before putting the caller's back, so that an unmasked exception
+// cannot trap on them. Never fails and raises no failure flag.
 std::string FormatDecimalText(Extended v);
 
 // The longest text FormatDecimalText writes.

@@ -9,11 +9,13 @@ namespace budget {
 
 // A field text that is no number: "'<text>' is not a valid floating point value".
 // The message keeps the text whole, NULs included, where what() stops at the
-// first NUL.
+// first NUL. It is held once: a refused text may be megabytes long, and
+// runtime_error would keep a copy of its own.
 class EConvertError : public std::runtime_error {
  public:
-  explicit EConvertError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
+  explicit EConvertError(std::string message) : std::runtime_error("EConvertError"), message_(std::move(message)) {}
   const std::string& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
 
  private:
   std::string message_;

@@ -23,6 +23,8 @@
 
 #include <cstdint>
 
+#include "extended_bits.h"
+
 namespace budget {
 
 // The sticky exception flags, with the bit values of the x87 status word.
@@ -71,6 +73,9 @@ using backend::InstallStandardFpControl;
 using backend::RestoreFpControl;
 using backend::SaveFpControl;
 
+inline Extended FromBits(ExtendedBits b) noexcept { return Extended::FromBits(b.sign_exponent, b.significand); }
+inline ExtendedBits BitsOf(Extended e) noexcept { return {e.SignExponent(), e.Significand()}; }
+
 // Installs the standing settings for its lifetime (64-bit precision, round to
 // nearest, every exception masked) and clears the flags; restores the
 // caller's control settings and clears the flags again when it ends, however
@@ -90,6 +95,31 @@ class FpSettingsScope {
 
  private:
   FpControl saved_;
+};
+
+// Installs the standing settings for its lifetime only where the caller's
+// differ, the cheap way for a conversion to compute under them whatever its
+// caller set. Where it installed them it clears the flags before putting
+// the caller's settings back, however it ends, so that a caller's unmasked
+// exception cannot trap on what was raised under the standing ones; under
+// the standing settings it touches nothing.
+class StandingFpSettings {
+ public:
+  StandingFpSettings() noexcept : saved_(SaveFpControl()), standing_(IsStandardFpControl(saved_)) {
+    if (!standing_) InstallStandardFpControl();
+  }
+  ~StandingFpSettings() {
+    if (!standing_) {
+      ClearFpFlags();
+      RestoreFpControl(saved_);
+    }
+  }
+  StandingFpSettings(const StandingFpSettings&) = delete;
+  StandingFpSettings& operator=(const StandingFpSettings&) = delete;
+
+ private:
+  FpControl saved_;
+  bool standing_;  // the caller's settings are the standing ones
 };
 
 }  // namespace budget

@@ -10,8 +10,9 @@
 
 #include <cfloat>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "extended_bits.h"
 
 #if !(defined(__x86_64__) || defined(__i386__))
 #error "the native extended backend needs the x87 unit; build with BUDGET_SOFT_EXTENDED"
@@ -76,23 +77,10 @@ class Extended {
   constexpr Extended() noexcept = default;
 
   static Extended FromBits(std::uint16_t sign_exponent, std::uint64_t significand) noexcept {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &sign_exponent, 2);
-    Extended e;
-    std::memcpy(&e.v_, bytes, sizeof bytes);
-    return e;
+    return Extended(LongDoubleOf({sign_exponent, significand}));
   }
-  std::uint16_t SignExponent() const noexcept {
-    std::uint16_t se;
-    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&v_) + 8, 2);
-    return se;
-  }
-  std::uint64_t Significand() const noexcept {
-    std::uint64_t s;
-    std::memcpy(&s, &v_, 8);
-    return s;
-  }
+  std::uint16_t SignExponent() const noexcept { return BitsOfLongDouble(v_).sign_exponent; }
+  std::uint64_t Significand() const noexcept { return BitsOfLongDouble(v_).significand; }
 
   // Exact for every 64-bit integer and every double.
   static Extended FromInt(std::int64_t i) noexcept { return Extended(native_detail::Settle(static_cast<long double>(i))); }

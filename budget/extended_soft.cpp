@@ -7,7 +7,6 @@
 #include "extended_soft.h"
 
 #include <bit>
-#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -103,31 +102,62 @@ inline UInt128 ShiftRightJam(UInt128 x, int d) noexcept {
   return (x >> d) | ((x << (128 - d)) != 0 ? 1 : 0);
 }
 
+// A binary format as rounding sees it: `precision` significand bits with the
+// leading one explicit, exponents biased by `bias`, and `max_biased` for the
+// infinities. The extended format and the double are the two that results
+// are rounded to.
+struct Format {
+  int precision;
+  int bias;
+  int max_biased;
+};
+constexpr Format kExtendedFormat{64, kBias, static_cast<int>(kMaxBiased)};
+constexpr Format kDoubleFormat{53, 1023, 0x7FF};
+
+// A result rounded to a format: biased exponent and significand (leading one
+// at bit precision - 1; a subnormal has biased exponent 0 and no leading
+// one), or an overflow.
+struct Rounded {
+  bool overflow;
+  int biased;
+  std::uint64_t significand;
+};
+
 // Rounds the exact value m x 2^(exponent - 127), m with bit 127 set (bit 0
-// may be a sticky bit), to the extended format and raises its flags.
-Extended RoundPack(bool negative, int exponent, UInt128 m) noexcept {
-  int biased = exponent + kBias;
-  std::uint64_t hi = static_cast<std::uint64_t>(m >> 64);
-  const std::uint64_t lo = static_cast<std::uint64_t>(m);
-  constexpr std::uint64_t kHalf = 1ULL << 63;
+// may be a sticky bit), to nearest, ties to even, in format F, and raises
+// the flags of that rounding, exactly as the x87 unit does for an extended
+// result and for a store to double.
+template <const Format& F>
+inline Rounded Round(int exponent, UInt128 m) noexcept {
+  constexpr int kShift = 128 - F.precision;  // bits below a normal result's last bit
+  constexpr UInt128 kHalf = UInt128{1} << (kShift - 1);
+  constexpr std::uint64_t kAllOnes = ~0ULL >> (64 - F.precision);
+  int biased = exponent + F.bias;
+  const std::uint64_t top = static_cast<std::uint64_t>(m >> kShift);
+  const UInt128 below = m & ((UInt128{1} << kShift) - 1);
   if (biased >= 1) {
-    if (lo != 0) {
+    std::uint64_t kept = top;
+    if (below != 0) {
       Raise(kFpInexact);
-      if (RoundsUp(lo, kHalf, hi) && ++hi == 0) {
-        hi = kIntegerBit;
-        ++biased;
+      if (RoundsUp(below, kHalf, kept)) {
+        if (kept == kAllOnes) {  // carries into the next binade
+          kept = 1ULL << (F.precision - 1);
+          ++biased;
+        } else {
+          ++kept;
+        }
       }
     }
-    if (biased >= static_cast<int>(kMaxBiased)) {
+    if (biased >= F.max_biased) {
       Raise(kFpOverflow | kFpInexact);
-      return Infinity(negative);
+      return {true, 0, 0};
     }
-    return Pack(negative, static_cast<unsigned>(biased), hi);
+    return {false, biased, kept};
   }
 
   // Below the normal range the unit rounds at the fixed position of the
-  // smallest subnormal, 2^-16445: bit k of m.
-  const int k = 65 - biased;
+  // format's smallest subnormal: bit k of m.
+  const int k = kShift + 1 - biased;
   std::uint64_t kept = 0;
   bool inexact = true;
   if (k <= 127) {
@@ -141,13 +171,21 @@ Extended RoundPack(bool negative, int exponent, UInt128 m) noexcept {
     if ((m << 1) != 0) kept = 1;
   }
   if (inexact) {
-    // Tiny is judged after rounding to 64 bits with an unbounded exponent:
-    // only a value that rounds up to 2^-16382 escapes.
-    const bool reaches_normal = biased == 0 && hi == ~0ULL && lo >= kHalf;
+    // Tiny is judged after rounding to the format's precision with an
+    // unbounded exponent: only a value that rounds up to the smallest normal
+    // escapes.
+    const bool reaches_normal = biased == 0 && top == kAllOnes && below >= kHalf;
     Raise(reaches_normal ? kFpInexact : kFpInexact | kFpUnderflow);
   }
-  // A carry into bit 63 makes the smallest normal value.
-  return Pack(negative, (kept & kIntegerBit) ? 1 : 0, kept);
+  // A carry into the leading bit makes the smallest normal value.
+  return {false, (kept >> (F.precision - 1)) != 0 ? 1 : 0, kept};
+}
+
+// The same for an extended result, packed.
+Extended RoundPack(bool negative, int exponent, UInt128 m) noexcept {
+  const Rounded r = Round<kExtendedFormat>(exponent, m);
+  if (r.overflow) return Infinity(negative);
+  return Pack(negative, static_cast<unsigned>(r.biased), r.significand);
 }
 
 // The result of a binary operation with a NaN or an unsupported operand, or
@@ -344,8 +382,7 @@ Extended Extended::FromInt(std::int64_t i) noexcept {
 }
 
 Extended Extended::FromDouble(double d) noexcept {
-  std::uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
+  const auto bits = std::bit_cast<std::uint64_t>(d);
   const bool negative = (bits >> 63) != 0;
   const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7FF;
   const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
@@ -395,51 +432,16 @@ double Extended::ToDouble() const noexcept {
       break;
     case Class::kFinite: {
       // No denormal-operand flag here: fst does not raise it.
-      int biased = a.exponent + 1023;
-      const std::uint64_t sig = a.significand;
-      if (biased >= 1) {
-        std::uint64_t kept = sig >> 11;
-        const std::uint64_t rem = sig & 0x7FF;
-        if (rem != 0) {
-          Raise(kFpInexact);
-          if (RoundsUp(rem, std::uint64_t{0x400}, kept) && ++kept == (1ULL << 53)) {
-            kept >>= 1;
-            ++biased;
-          }
-        }
-        if (biased >= 0x7FF) {
-          Raise(kFpOverflow | kFpInexact);
-          bits = sign | kDoubleInfinity;
-        } else {
-          bits = sign | (static_cast<std::uint64_t>(biased) << 52) | (kept & kDoubleFraction);
-        }
-        break;
+      const Rounded r = Round<kDoubleFormat>(a.exponent, UInt128{a.significand} << 64);
+      if (r.overflow) {
+        bits = sign | kDoubleInfinity;
+      } else {
+        bits = sign | (static_cast<std::uint64_t>(r.biased) << 52) | (r.significand & kDoubleFraction);
       }
-      // Subnormal doubles: rounded at the position of 2^-1074, bit k of sig.
-      const int k = 12 - biased;
-      std::uint64_t kept = 0;
-      bool inexact = true;
-      if (k <= 63) {
-        const std::uint64_t rem = sig & ((1ULL << k) - 1);
-        kept = sig >> k;
-        inexact = rem != 0;
-        if (RoundsUp(rem, 1ULL << (k - 1), kept)) ++kept;
-      } else if (k == 64) {
-        if ((sig << 1) != 0) kept = 1;
-      }
-      if (inexact) {
-        // As for extended results, tiny means tiny after rounding to 53 bits.
-        const bool reaches_normal = biased == 0 && (sig >> 11) == (1ULL << 53) - 1 && (sig & 0x7FF) >= 0x400;
-        Raise(reaches_normal ? kFpInexact : kFpInexact | kFpUnderflow);
-      }
-      // A carry into bit 52 makes the smallest normal double by itself.
-      bits = sign | kept;
       break;
     }
   }
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
+  return std::bit_cast<double>(bits);
 }
 
 std::int64_t Extended::ToInt64() const noexcept {

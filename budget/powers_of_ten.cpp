@@ -6,11 +6,6 @@
 namespace budget {
 namespace {
 
-struct ExtendedBits {
-  std::uint16_t sign_exponent;
-  std::uint64_t significand;
-};
-
 #include "powers_of_ten_tables.inc"
 
 static_assert(std::size(kFinePowers) == kFinePowerCount);
@@ -22,7 +17,7 @@ static_assert(std::size(kCoarsePowers) == kCoarsePowerCount);
 template <std::size_t N>
 std::array<Extended, N> Values(const ExtendedBits (&bits)[N]) {
   std::array<Extended, N> values;
-  for (std::size_t i = 0; i < N; ++i) values[i] = Extended::FromBits(bits[i].sign_exponent, bits[i].significand);
+  for (std::size_t i = 0; i < N; ++i) values[i] = FromBits(bits[i]);
   return values;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "budget/decimal_mark.h"
+#include "test_support.h"
 
 namespace budget {
 namespace {
@@ -28,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, Adopt,
                                          SeparatorCase{"empty", "", '.'},
                                          SeparatorCase{"two_bytes", ",,", '.'},
                                          SeparatorCase{"arabic_separator_in_utf8", "\xD9\xAB", '.'}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         TagName());
 
 }  // namespace
 }  // namespace budget

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "budget/decimal_text.h"
+#include "format_by_steps.h"
+#include "format_patterns.h"
 #include "test_support.h"
 
 namespace budget {
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"signalling_nan", [] { return FromBitsOf(0x7FFF, 0x8000000000000001); }, "NAN"},
         FormatCase{"first_digit_would_be_zero", [] { return Parsed("8,9E-4169"); }, "8,9E-4169"},
         FormatCase{"longest_text", [] { return Parsed("-1,23456789012345E-1234"); }, "-1,23456789012345E-1234"}),
-    [](const auto& info) { return std::string(info.param.tag); });
+    TagName());
 
 // Encodings the unit never produces. clang copies x87 values through the
 // unit's registers, whose loads turn these into other values, so they are
@@ -90,8 +92,77 @@ INSTANTIATE_TEST_SUITE_P(
     NonCanonical, Format,
     testing::Values(FormatCase{"pseudo_denormal", [] { return FromBitsOf(0x0000, 0x8000000000000000); }, "0"},
                     FormatCase{"unnormal", [] { return FromBitsOf(0x4000, 0x4000000000000000); }, "NAN"}),
-    [](const auto& info) { return std::string(info.param.tag); });
+    TagName());
 #endif
+
+// Where the conversion changes its way of working, and the roundings that
+// decide the 16th digit, from exact bit patterns. The conversion and its
+// steps written out one by one must both give the tabled text.
+struct PatternCase {
+  const char* tag;
+  ExtendedBits bits;
+  const char* text;  // with the comma as decimal mark
+};
+
+std::ostream& operator<<(std::ostream& os, const PatternCase& c) { return os << c.tag; }
+
+class FormatPattern : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(FormatPattern, WritesTheTabledText) {
+  ScopedDecimalMark comma(",");
+  const Extended v = FromBits(GetParam().bits);
+  EXPECT_EQ(FormatDecimalText(v), GetParam().text) << GetParam().bits;
+  EXPECT_EQ(FormatBySteps(v, ','), GetParam().text) << GetParam().bits;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, FormatPattern,
+    testing::Values(
+        // Whole numbers by 10^15: below it the text is the number itself.
+        PatternCase{"whole_largest_below_10_to_15", {0x4030, 0xE35FA9319FFFC000}, "999999999999999"},
+        PatternCase{"whole_10_to_15", {0x4030, 0xE35FA931A0000000}, "1E15"},
+        PatternCase{"whole_10_to_15_plus_4_cut_down", {0x4030, 0xE35FA931A0010000}, "1E15"},
+        PatternCase{"whole_10_to_15_plus_5_cut_up", {0x4030, 0xE35FA931A0014000}, "1,00000000000001E15"},
+        PatternCase{"half_below_10_to_15_rounds_up", {0x4030, 0xE35FA9319FFFE000}, "1E15"},
+        PatternCase{"quarter_below_10_to_15_rounds_down", {0x4030, 0xE35FA9319FFFD000}, "999999999999999"},
+        PatternCase{"whole_2_to_50_minus_1", {0x4030, 0xFFFFFFFFFFFFC000}, "1,12589990684262E15"},
+        PatternCase{"whole_2_to_53", {0x4034, 0x8000000000000000}, "9,00719925474099E15"},
+        // The ends of the exact powers of ten: 10^0 at the top, 10^27 at the
+        // bottom, and one step beyond either.
+        PatternCase{"ten_to_18", {0x403A, 0xDE0B6B3A76400000}, "1E18"},
+        PatternCase{"largest_below_10_to_18", {0x403A, 0xDE0B6B3A763FFFFF}, "1E18"},
+        PatternCase{"whole_2_to_60_beyond_exact_powers", {0x403B, 0x8000000000000000}, "1,15292150460685E18"},
+        PatternCase{"nearest_to_2E_10_smallest_exact_power", {0x3FDE, 0xDBE6FECEBDEDD5BF}, "2E-10"},
+        PatternCase{"nearest_to_1E_10_beyond_exact_powers", {0x3FDD, 0xDBE6FECEBDEDD5BF}, "1E-10"},
+        // 18-digit records that end in ...500 round up at the 16th digit,
+        // ...499 down; ties of each rounding on the way decide which it is.
+        PatternCase{"record_ends_500_rounds_up", {0x4031, 0x8C5AA7915757DFF6}, "1,23456789012346E15"},
+        PatternCase{"record_ends_499_rounds_down", {0x4031, 0x8C5AA7915757DFCD}, "1,23456789012345E15"},
+        PatternCase{"positional_record_ends_500_rounds_up", {0x3FF2, 0x81742DF0C05B6D67}, "0,000123456789012346"},
+        PatternCase{"positional_record_ends_499_rounds_down", {0x3FF2, 0x81742DF0C05B6D1C}, "0,000123456789012345"},
+        PatternCase{"integer_tie_to_even_gives_500", {0x4031, 0x8C5AA7915757DFD7}, "1,23456789012346E15"},
+        PatternCase{"product_tie_next_to_the_16th_digit_cut", {0x4034, 0xAF715175AD2DD7D0}, "1,23456789012346E16"},
+        PatternCase{"division_tie_to_even_gives_500", {0x4034, 0xAF715175AD2DD7C9}, "1,23456789012346E16"},
+        PatternCase{"beyond_exact_powers_16th_digit_up", {0x3F78, 0xAF264F0482C7D5F9}, "3,1415926535898E-41"},
+        PatternCase{"beyond_exact_powers_16th_digit_down", {0x3F78, 0xAF264F0482C7D5F8}, "3,14159265358979E-41"},
+        // Signs, zeros and subnormal values.
+        PatternCase{"negative_0_35", {0xBFFD, 0xB333333333333333}, "-0,35"},
+        PatternCase{"negative_zero", {0x8000, 0x0000000000000000}, "0"},
+        PatternCase{"smallest_subnormal", {0x0000, 0x0000000000000001}, "0"},
+        PatternCase{"largest_subnormal_negative", {0x8000, 0x7FFFFFFFFFFFFFFF}, "0"},
+        PatternCase{"smallest_normal", {0x0001, 0x8000000000000000}, "3,36210314311209E-4932"}),
+    TagName());
+
+// The same over generated values, weighted to where the text is hard to get
+// right; format_long runs many more.
+TEST(FormatDecimalText, AgreesWithItsStepsOverGeneratedValues) {
+  ScopedDecimalMark comma(",");
+  FormatPatternSource source(20260514);
+  for (int n = 0; n < 100000; ++n) {
+    const Extended v = FromBits(source.Next());
+    ASSERT_EQ(FormatDecimalText(v), FormatBySteps(v, ',')) << BitsOf(v);
+  }
+}
 
 TEST(FormatDecimalText, UsesTheCurrentMark) {
   const Extended quarter = Parsed("0,25");

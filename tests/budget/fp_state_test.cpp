@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "budget/decimal_text.h"
@@ -72,7 +74,7 @@ TEST(ParseSettings, RunsUnderItsOwnSettingsAndRestoresTheCallers) {
   // 53-bit precision, round up, overflow unmasked.
   const std::uint16_t callers = (standing & ~0x0F3Fu) | 0x0200u | 0x0800u | 0x0037u;
   LoadControlWord(callers);
-  const Bits tenth = BitsOf(ParseDecimalText("0,1"));
+  const ExtendedBits tenth = BitsOf(ParseDecimalText("0,1"));
   bool refused = false;
   try {
     ParseDecimalText("1E4999");
@@ -93,7 +95,7 @@ TEST(ParseSettings, LeavesNothingPendingForACallerThatUnmasksInexact) {
   const std::uint16_t standing = ControlWord();
   ClearFpFlags();
   LoadControlWord(static_cast<std::uint16_t>(standing & ~0x0020u));
-  const Bits tenth = BitsOf(ParseDecimalText("0,1"));
+  const ExtendedBits tenth = BitsOf(ParseDecimalText("0,1"));
   const unsigned flags = FpFlags();
   const Extended exact = Extended::FromInt(2) + Extended::FromInt(3);  // traps on a pending inexact
   LoadControlWord(standing);
@@ -101,6 +103,60 @@ TEST(ParseSettings, LeavesNothingPendingForACallerThatUnmasksInexact) {
   EXPECT_EQ(flags, 0u);
   EXPECT_EQ(BitsOf(exact), NearestTo("5"));
 }
+
+// Formatting computes under the standing settings whatever the caller's, and
+// gives the caller's back with nothing pending: a caller with 53-bit
+// precision used to get other digits for about 1.5 % of values, and one that
+// unmasked the precision exception ended with SIGFPE on the first inexact
+// step. The values take each way through the conversion: whole, within the
+// exact powers of ten, and beyond them at either end.
+struct CallerSettings {
+  const char* tag;
+  std::uint16_t control_word;
+};
+
+std::ostream& operator<<(std::ostream& os, const CallerSettings& c) { return os << c.tag; }
+
+class FormatUnderCallerSettings : public testing::TestWithParam<CallerSettings> {};
+
+TEST_P(FormatUnderCallerSettings, WritesTheStandingDigitsAndRestoresTheCallers) {
+  ScopedDecimalMark comma(",");
+  const std::uint16_t standing = ControlWord();
+  const std::uint16_t callers = GetParam().control_word;
+  const ExtendedBits values[] = {
+      {0x3FFB, 0xCCCCCCCCCCCCCCCD},  // 0,1
+      {0x4002, 0xA000000000000000},  // 10
+      {0x3FFF, 0xA5D601951A58A5CA},  // 1,29559345035949, 1,2955934503595 at 53 bits
+      {0x4004, 0xFB46E7711EFE6896},  // 62,8192422557036, ...037 at 53 bits
+      {0x3FE7, 0x8E61BD8674B6331B},  // 6,63016914275146E-8, ...145 at 53 bits
+      {0x40B5, 0x96733F4FFBC1E5BD},  // 7,20513241752427E54, ...426 at 53 bits
+      {0x3F29, 0xC4B34F04E23C0C5E},  // 5,83681939475344E-65, ...343 at 53 bits
+  };
+  for (const ExtendedBits& bits : values) {
+    const Extended v = FromBits(bits);
+    const std::string expected = FormatDecimalText(v);
+    ClearFpFlags();
+    LoadControlWord(callers);
+    const std::string text = FormatDecimalText(v);
+    const std::uint16_t after = ControlWord();
+    const unsigned flags = FpFlags();
+    const Extended exact = Extended::FromInt(2) + Extended::FromInt(3);  // traps on a pending unmasked flag
+    LoadControlWord(standing);
+    EXPECT_EQ(text, expected) << bits;
+    EXPECT_EQ(after, callers) << bits;
+    EXPECT_EQ(flags & ~callers & 0x3Fu, 0u) << bits;  // nothing raised that the caller unmasked
+    EXPECT_EQ(BitsOf(exact), NearestTo("5"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ControlWords, FormatUnderCallerSettings,
+    testing::Values(CallerSettings{"precision_53_bits", 0x027F},
+                    CallerSettings{"precision_24_bits_round_toward_zero", 0x0C7F},
+                    CallerSettings{"round_up", 0x0B7F},
+                    CallerSettings{"precision_exception_unmasked", 0x035F},
+                    CallerSettings{"every_exception_unmasked_53_bits", 0x0240}),
+    TagName());
 #endif
 
 }  // namespace

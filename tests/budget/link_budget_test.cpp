@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"subnormal_row_loss_shows_zero",
                    {{F::Edit3, "1E-2470"}, {F::Edit8, "1E-2470"}},
                    Then(ZeroRows(), {"red", Short("3")})}),
-    [](const auto& info) { return std::string(info.param.tag); });
+    TagName());
 
 TEST(LinkBudgetMark, CommaTextsAreRefusedUnderAFullStopMark) {
   ScopedDecimalMark full_stop(".");

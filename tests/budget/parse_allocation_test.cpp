@@ -14,10 +14,12 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+std::atomic<std::size_t> g_bytes{0};
 }  // namespace
 
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  g_bytes.fetch_add(size, std::memory_order_relaxed);
   if (void* p = std::malloc(size != 0 ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseAllocation,
                                          Text{"exponent", "1E-5"}, Text{"largest", "1E4932"},
                                          Text{"lone_mark", ","},
                                          Text{"long_fraction", "0," + std::string(100000, '0') + "1"}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         TagName());
 
 // The counter itself works: a refused text builds its message on the heap.
 TEST(ParseAllocationCounter, CountsTheRefusalMessage) {
@@ -61,6 +63,23 @@ TEST(ParseAllocationCounter, CountsTheRefusalMessage) {
   const long before = g_allocations.load();
   EXPECT_THROW(ParseDecimalText(std::string(100, 'x')), EConvertError);
   EXPECT_GT(g_allocations.load() - before, 0);
+}
+
+// A refused text is copied into its message once: a pasted text of
+// megabytes must not cost several times its size.
+TEST(ParseAllocation, ARefusedTextIsCopiedOnce) {
+  ScopedDecimalMark comma(",");
+  const std::string text(1'000'000, 'x');
+  const std::size_t before = g_bytes.load();
+  try {
+    ParseDecimalText(text);
+    FAIL() << "accepted";
+  } catch (const EConvertError& e) {
+    const std::size_t allocated = g_bytes.load() - before;
+    EXPECT_EQ(e.Message().size(), text.size() + 38);
+    EXPECT_EQ(std::string(e.what()).size(), text.size() + 38);
+    EXPECT_LT(allocated, text.size() + 4096);
+  }
 }
 
 }  // namespace

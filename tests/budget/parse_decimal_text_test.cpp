@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "budget/decimal_text.h"
@@ -11,13 +9,13 @@
 namespace budget {
 namespace {
 
-constexpr Bits kPositiveZero{0x0000, 0};
-constexpr Bits kNegativeZero{0x8000, 0};
+constexpr ExtendedBits kPositiveZero{0x0000, 0};
+constexpr ExtendedBits kNegativeZero{0x8000, 0};
 
 struct AcceptedCase {
   const char* tag;
   std::string text;   // with the comma as decimal mark
-  Bits expected;
+  ExtendedBits expected;
 };
 
 std::ostream& operator<<(std::ostream& os, const AcceptedCase& c) { return os << c.tag; }
@@ -60,34 +58,28 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"underflow_to_zero", "1E-4999", kPositiveZero},
         AcceptedCase{"negative_underflow_to_zero", "-1E-4999", kNegativeZero},
         AcceptedCase{"fraction_beyond_any_power", "0," + std::string(1'000'000, '0') + "1", kPositiveZero}),
-    [](const auto& info) { return std::string(info.param.tag); });
+    TagName());
 
 // Beyond the exact range the value is what the rounded steps give, which may
 // lie a few units in the last place from the nearest one. The reference here
-// takes the steps one by one on the unit itself, with powers of ten that
-// glibc rounds: digit by digit (times ten, plus the digit), then the fine,
-// middle and coarse factors in turn.
-long double PowerOfTen(int n) { return std::strtold(("1e" + std::to_string(n)).c_str(), nullptr); }
+// takes the steps one by one, each an exactly rounded operation, with powers
+// of ten rounded to nearest: digit by digit (times ten, plus the digit), then
+// the fine, middle and coarse factors in turn.
+ExtendedBits PowerOfTen(int n) { return NearestTo(("1e" + std::to_string(n)).c_str()); }
 
-long double StepByStep(const std::string& digits, int power) {
-  long double value = 0;
-  for (char d : digits) value = value * 10 + (d - '0');
+ExtendedBits StepByStep(const std::string& digits, int power) {
+  ExtendedBits value{0, 0};
+  const ExtendedBits ten = PowerOfTen(1);
+  for (char d : digits) value = exact::Sum(exact::Product(value, ten), NearestTo(std::string(1, d).c_str()));
   if (power == 0) return value;
   const int m = power < 0 ? -power : power;
-  const auto apply = [&](long double factor) { value = power > 0 ? value * factor : value / factor; };
+  const auto apply = [&](const ExtendedBits& factor) {
+    value = power > 0 ? exact::Product(value, factor) : exact::Quotient(value, factor);
+  };
   apply(PowerOfTen(m % 32));
   if ((m / 32) % 16 != 0) apply(PowerOfTen(32 * ((m / 32) % 16)));
   if (m / 512 != 0) apply(PowerOfTen(512 * (m / 512)));
   return value;
-}
-
-Bits BitsOfLong(long double v) {
-  unsigned char bytes[sizeof v];
-  std::memcpy(bytes, &v, sizeof v);
-  Bits b;
-  std::memcpy(&b.significand, bytes, 8);
-  std::memcpy(&b.sign_exponent, bytes + 8, 2);
-  return b;
 }
 
 struct StepsCase {
@@ -104,7 +96,7 @@ class ParseBeyondExact : public testing::TestWithParam<StepsCase> {};
 TEST_P(ParseBeyondExact, GivesWhatTheRoundedStepsGive) {
   ScopedDecimalMark comma(",");
   const StepsCase& c = GetParam();
-  EXPECT_EQ(BitsOf(ParseDecimalText(c.text)), BitsOfLong(StepByStep(c.digits, c.power)));
+  EXPECT_EQ(BitsOf(ParseDecimalText(c.text)), StepByStep(c.digits, c.power));
 }
 
 const std::string k30Digits = "123456789012345678901234567890";
@@ -120,13 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
                     StepsCase{"all_three_tables", "3,5E4931", "35", 4930},
                     StepsCase{"all_three_tables_dividing", "3,5E-4900", "35", -4901},
                     StepsCase{"four_thousand_digits_scaled_down", k4000Digits + "E-3990", k4000Digits, -3990}),
-    [](const auto& info) { return std::string(info.param.tag); });
+    TagName());
 
 // The steps and the nearest value part ways: this is why the reference above
 // takes the steps rather than glibc's correctly rounded value.
 TEST(ParseBeyondExact, StepsDifferFromTheNearestValue) {
   ScopedDecimalMark comma(",");
   EXPECT_NE(BitsOf(ParseDecimalText("1E-4900")), NearestTo("1e-4900"));
+}
+
+// The steps give zero at a net power of -5120 or below, whatever the digits:
+// this text writes about 1.1E-221, and parses to 0. One digit fewer after
+// the mark, and the same digits scale to about 1.1E-220.
+TEST(ParseBeyondExact, APowerOfMinus5120GivesZeroWhateverTheDigits) {
+  ScopedDecimalMark comma(",");
+  const std::string ones(4900, '1');
+  EXPECT_EQ(BitsOf(ParseDecimalText("0," + std::string(5219, '0') + ones + "E4999")), kPositiveZero);
+  EXPECT_NE(BitsOf(ParseDecimalText("0," + std::string(5218, '0') + ones + "E4999")).sign_exponent & 0x7FFF, 0);
 }
 
 struct RefusedCase {
@@ -178,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"fifth_exponent_digit_left_over", "1E49999"},
                     RefusedCase{"running_value_overflows_before_scaling", std::string(5000, '9') + "E-100"},
                     RefusedCase{"million_digit_integer", std::string(1'000'000, '7')}),
-    [](const auto& info) { return std::string(info.param.tag); });
+    TagName());
 
 TEST(ParseDecimalText, FullStopMarkAcceptsFullStopAndRefusesComma) {
   ScopedDecimalMark full_stop(".");

@@ -55,10 +55,10 @@ TEST(ScaleByPowerOfTen, ZeroPowerLeavesEvenASubnormalUntouched) {
 
 TEST(ScaleByPowerOfTen, PowersFromMinus5120DownGiveZero) {
   const Extended huge = Extended::FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
-  EXPECT_EQ(BitsOf(ScaleByPowerOfTen(huge, -5120)), (Bits{0, 0}));
-  EXPECT_EQ(BitsOf(ScaleByPowerOfTen(-huge, -2000000000)), (Bits{0, 0}));
+  EXPECT_EQ(BitsOf(ScaleByPowerOfTen(huge, -5120)), (ExtendedBits{0, 0}));
+  EXPECT_EQ(BitsOf(ScaleByPowerOfTen(-huge, -2000000000)), (ExtendedBits{0, 0}));
   // One above, the value is divided by 10^5119 and is merely tiny.
-  EXPECT_NE(BitsOf(ScaleByPowerOfTen(huge, -5119)), (Bits{0, 0}));
+  EXPECT_NE(BitsOf(ScaleByPowerOfTen(huge, -5119)), (ExtendedBits{0, 0}));
 }
 
 }  // namespace

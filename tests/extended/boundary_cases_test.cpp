@@ -1,7 +1,8 @@
 // Hand-built cases at the edges of the format, from exact bit patterns, with
 // the result and flags the x87 unit gives. Both backends must give exactly
 // that: the table pins the unit's behaviour in writing, and checks the
-// software backend even where a random sweep rarely lands.
+// software backend even where a random sweep rarely lands, and on targets
+// without the unit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "budget/extended.h"
 #include "operation.h"
+#include "test_support.h"
 
 namespace budget::extended_test {
 namespace {
@@ -28,37 +30,37 @@ constexpr unsigned U = kFpUnderflow;
 constexpr unsigned P = kFpInexact;
 
 // Named patterns; a trailing n is the negative.
-constexpr Bits80 kZero{0x0000, 0};
-constexpr Bits80 kZeroN{0x8000, 0};
-constexpr Bits80 kOne{0x3FFF, 0x8000000000000000};
-constexpr Bits80 kOneN{0xBFFF, 0x8000000000000000};
-constexpr Bits80 kOnePlusUlp{0x3FFF, 0x8000000000000001};        // 1 + 2^-63
-constexpr Bits80 kHalfUlpOfOne{0x3FBF, 0x8000000000000000};      // 2^-64
-constexpr Bits80 kQuarterUlpOfOne{0x3FBD, 0x8000000000000000};   // 2^-66
-constexpr Bits80 kUlpOfOne{0x3FC0, 0x8000000000000000};          // 2^-63
-constexpr Bits80 kMax{0x7FFE, 0xFFFFFFFFFFFFFFFF};
-constexpr Bits80 kHalfUlpOfMax{0x7FBE, 0x8000000000000000};
-constexpr Bits80 kBelowHalfUlpOfMax{0x7FBD, 0xFFFFFFFFFFFFFFFF};
-constexpr Bits80 kMinNormal{0x0001, 0x8000000000000000};
-constexpr Bits80 kMinSubnormal{0x0000, 0x0000000000000001};
-constexpr Bits80 kMaxSubnormal{0x0000, 0x7FFFFFFFFFFFFFFF};
-constexpr Bits80 kPseudoDenormal{0x0000, 0x8000000000000000};
-constexpr Bits80 kInf{0x7FFF, 0x8000000000000000};
-constexpr Bits80 kInfN{0xFFFF, 0x8000000000000000};
-constexpr Bits80 kIndefinite{0xFFFF, 0xC000000000000000};
-constexpr Bits80 kQuiet1{0x7FFF, 0xC000000000000001};
-constexpr Bits80 kQuiet1N{0xFFFF, 0xC000000000000001};
-constexpr Bits80 kQuiet2{0x7FFF, 0xC000000000000002};
-constexpr Bits80 kSignaling1{0x7FFF, 0x8000000000000001};
-constexpr Bits80 kSignaling3{0x7FFF, 0x8000000000000003};
-constexpr Bits80 kUnnormal{0x3FFF, 0x4000000000000000};
-constexpr Bits80 kPseudoInfinity{0x7FFF, 0x0000000000000000};
-constexpr Bits80 kPseudoNaN{0x7FFF, 0x4000000000000000};
+constexpr ExtendedBits kZero{0x0000, 0};
+constexpr ExtendedBits kZeroN{0x8000, 0};
+constexpr ExtendedBits kOne{0x3FFF, 0x8000000000000000};
+constexpr ExtendedBits kOneN{0xBFFF, 0x8000000000000000};
+constexpr ExtendedBits kOnePlusUlp{0x3FFF, 0x8000000000000001};        // 1 + 2^-63
+constexpr ExtendedBits kHalfUlpOfOne{0x3FBF, 0x8000000000000000};      // 2^-64
+constexpr ExtendedBits kQuarterUlpOfOne{0x3FBD, 0x8000000000000000};   // 2^-66
+constexpr ExtendedBits kUlpOfOne{0x3FC0, 0x8000000000000000};          // 2^-63
+constexpr ExtendedBits kMax{0x7FFE, 0xFFFFFFFFFFFFFFFF};
+constexpr ExtendedBits kHalfUlpOfMax{0x7FBE, 0x8000000000000000};
+constexpr ExtendedBits kBelowHalfUlpOfMax{0x7FBD, 0xFFFFFFFFFFFFFFFF};
+constexpr ExtendedBits kMinNormal{0x0001, 0x8000000000000000};
+constexpr ExtendedBits kMinSubnormal{0x0000, 0x0000000000000001};
+constexpr ExtendedBits kMaxSubnormal{0x0000, 0x7FFFFFFFFFFFFFFF};
+constexpr ExtendedBits kPseudoDenormal{0x0000, 0x8000000000000000};
+constexpr ExtendedBits kInf{0x7FFF, 0x8000000000000000};
+constexpr ExtendedBits kInfN{0xFFFF, 0x8000000000000000};
+constexpr ExtendedBits kIndefinite{0xFFFF, 0xC000000000000000};
+constexpr ExtendedBits kQuiet1{0x7FFF, 0xC000000000000001};
+constexpr ExtendedBits kQuiet1N{0xFFFF, 0xC000000000000001};
+constexpr ExtendedBits kQuiet2{0x7FFF, 0xC000000000000002};
+constexpr ExtendedBits kSignaling1{0x7FFF, 0x8000000000000001};
+constexpr ExtendedBits kSignaling3{0x7FFF, 0x8000000000000003};
+constexpr ExtendedBits kUnnormal{0x3FFF, 0x4000000000000000};
+constexpr ExtendedBits kPseudoInfinity{0x7FFF, 0x0000000000000000};
+constexpr ExtendedBits kPseudoNaN{0x7FFF, 0x4000000000000000};
 
-Outcome Ext(Bits80 r, unsigned flags) { return {r.sign_exponent, r.significand, flags}; }
+Outcome Ext(ExtendedBits r, unsigned flags) { return {r.sign_exponent, r.significand, flags}; }
 Outcome Value(std::uint64_t v, unsigned flags) { return {0, v, flags}; }
-Operands Two(Bits80 a, Bits80 b) { return {a, b}; }
-Operands One(Bits80 a) { return {a, {}}; }
+Operands Two(ExtendedBits a, ExtendedBits b) { return {a, b}; }
+Operands One(ExtendedBits a) { return {a, {}}; }
 Operands Raw(std::uint64_t bits) { return {{0, bits}, {}}; }
 
 const BoundaryCase kCases[] = {
@@ -167,12 +169,14 @@ void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << c.tag; }
 
 class BoundaryCases : public ::testing::TestWithParam<BoundaryCase> {};
 
+#if defined(BUDGET_X87_LONG_DOUBLE)
 TEST_P(BoundaryCases, UnitGivesTheTabledResult) {
   const BoundaryCase& c = GetParam();
   EXPECT_EQ(RunNative(c.op, c.in), c.expected)
       << Describe(c.op, c.in) << "\n  x87      " << Describe(c.op, RunNative(c.op, c.in)) << "\n  expected "
       << Describe(c.op, c.expected);
 }
+#endif
 
 TEST_P(BoundaryCases, SoftwareGivesTheTabledResult) {
   const BoundaryCase& c = GetParam();
@@ -181,8 +185,7 @@ TEST_P(BoundaryCases, SoftwareGivesTheTabledResult) {
       << Describe(c.op, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BoundaryCases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<BoundaryCase>& info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(Table, BoundaryCases, ::testing::ValuesIn(kCases), TagName());
 
 }  // namespace
 }  // namespace budget::extended_test

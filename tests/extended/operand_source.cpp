@@ -29,7 +29,7 @@ std::uint64_t PowerOfFive(int k) {
   return p;
 }
 
-Bits80 Normalized(bool negative, int power_of_bit0, std::uint64_t magnitude) {
+ExtendedBits Normalized(bool negative, int power_of_bit0, std::uint64_t magnitude) {
   // magnitude x 2^power_of_bit0, magnitude > 0, as a normal pattern.
   const int shift = std::countl_zero(magnitude);
   const int biased = kBias + power_of_bit0 + 63 - shift;
@@ -83,16 +83,16 @@ std::uint64_t OperandSource::Significand() {
   }
 }
 
-Bits80 OperandSource::WithExponent(int biased) {
+ExtendedBits OperandSource::WithExponent(int biased) {
   if (biased < 1) biased = 1;
   if (biased > kMaxBiased - 1) biased = kMaxBiased - 1;
   return {static_cast<std::uint16_t>((Chance(2) ? kSign : 0) | biased), Significand()};
 }
 
-Bits80 OperandSource::Special() {
+ExtendedBits OperandSource::Special() {
   const std::uint16_t sign = Chance(2) ? kSign : 0;
   const auto with_sign = [sign](std::uint16_t biased, std::uint64_t sig) {
-    return Bits80{static_cast<std::uint16_t>(sign | biased), sig};
+    return ExtendedBits{static_cast<std::uint16_t>(sign | biased), sig};
   };
   switch (Below(20)) {
     case 0: return with_sign(0, 0);                                  // signed zeros
@@ -125,7 +125,7 @@ Bits80 OperandSource::Special() {
   }
 }
 
-Bits80 OperandSource::Value() {
+ExtendedBits OperandSource::Value() {
   switch (Below(16)) {
     case 0: return {static_cast<std::uint16_t>(Bits()), Bits()};  // any pattern at all
     case 1:
@@ -143,8 +143,8 @@ Bits80 OperandSource::Value() {
   }
 }
 
-Bits80 OperandSource::Related(const Bits80& a) {
-  Bits80 b = a;
+ExtendedBits OperandSource::Related(const ExtendedBits& a) {
+  ExtendedBits b = a;
   switch (Below(6)) {
     case 0: break;                                        // the same pattern
     case 1: b.sign_exponent ^= kSign; break;              // its negation
@@ -187,13 +187,13 @@ Operands OperandSource::Pair() {
     case 1:
     case 2: return {Value(), Value()};
     case 3: {
-      const Bits80 a = Value();
+      const ExtendedBits a = Value();
       return {a, Related(a)};
     }
     case 4: {
       // For sums: the smaller addend straddles the rounding bit of the larger.
-      const Bits80 a = WithExponent(1 + static_cast<int>(Below(kMaxBiased - 1)));
-      Bits80 b = WithExponent((a.sign_exponent & 0x7FFF) - 60 - static_cast<int>(Below(10)));
+      const ExtendedBits a = WithExponent(1 + static_cast<int>(Below(kMaxBiased - 1)));
+      ExtendedBits b = WithExponent((a.sign_exponent & 0x7FFF) - 60 - static_cast<int>(Below(10)));
       if (Chance(2)) b.significand = kIntegerBit;
       return {a, b};
     }
@@ -214,7 +214,7 @@ Operands OperandSource::Pair() {
     }
     case 8: return {Special(), Special()};  // NaN against NaN, zero against infinity, ...
     default: {
-      const Bits80 a = Special();
+      const ExtendedBits a = Special();
       return Chance(2) ? Operands{a, Value()} : Operands{Value(), a};
     }
   }
@@ -222,14 +222,14 @@ Operands OperandSource::Pair() {
 
 // Extended values by the edges of the double format: its overflow
 // threshold, its subnormal range and the ties of its 53-bit rounding.
-Bits80 OperandSource::DoubleBoundary() {
+ExtendedBits OperandSource::DoubleBoundary() {
   int biased;
   switch (Below(3)) {
     case 0: biased = kBias + 1023 - 1 + static_cast<int>(Below(3)); break;   // largest double
     case 1: biased = kBias - 1022 - 56 + static_cast<int>(Below(58)); break;  // subnormal doubles
     default: biased = kBias - 1022 - 1 + static_cast<int>(Below(3)); break;   // smallest normal double
   }
-  Bits80 x = WithExponent(biased);
+  ExtendedBits x = WithExponent(biased);
   if (Chance(2)) {
     // Low bits on or next to the half-way point of a 53-bit rounding.
     x.significand = (x.significand & ~0x7FFULL) | (0x400 + Below(3) - 1);
@@ -238,8 +238,8 @@ Bits80 OperandSource::DoubleBoundary() {
 }
 
 // Values around the integers: halves, the int64 range edges, beyond it.
-Bits80 OperandSource::IntegerBoundary() {
-  Bits80 x = WithExponent(kBias - 3 + static_cast<int>(Below(70)));
+ExtendedBits OperandSource::IntegerBoundary() {
+  ExtendedBits x = WithExponent(kBias - 3 + static_cast<int>(Below(70)));
   if (Chance(2)) {
     // A fraction of exactly one half, or one bit either side of it.
     const int e = (x.sign_exponent & 0x7FFF) - kBias;

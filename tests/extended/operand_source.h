@@ -26,14 +26,14 @@ class OperandSource {
   std::uint64_t ShiftedRight(std::uint64_t x);  // by a uniform 0 to 63 bits
 
   std::uint64_t Significand();  // a 64-bit significand with bit 63 set
-  Bits80 Value();               // any operand, weighted towards the hard places
-  Bits80 Special();
-  Bits80 WithExponent(int biased);
-  Bits80 Related(const Bits80& a);  // near a in value, to cancel or compare equal
+  ExtendedBits Value();               // any operand, weighted towards the hard places
+  ExtendedBits Special();
+  ExtendedBits WithExponent(int biased);
+  ExtendedBits Related(const ExtendedBits& a);  // near a in value, to cancel or compare equal
   Operands Pair();
   Operands ProductNearBoundary(bool divide);
-  Bits80 DoubleBoundary();
-  Bits80 IntegerBoundary();
+  ExtendedBits DoubleBoundary();
+  ExtendedBits IntegerBoundary();
   std::uint64_t DoublePattern();
   std::uint64_t IntegerPattern();
 

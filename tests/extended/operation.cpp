@@ -1,12 +1,14 @@
 #include "operation.h"
 
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 
 #include "budget/extended.h"
-#include "budget/extended_native.h"
 #include "budget/extended_soft.h"
+#if defined(BUDGET_X87_LONG_DOUBLE)
+#include "budget/extended_native.h"
+#endif
 
 namespace budget::extended_test {
 
@@ -21,11 +23,13 @@ inline void Opaque(T& value) {
 }
 
 // The flag interface of one backend, so that both run the same code.
+#if defined(BUDGET_X87_LONG_DOUBLE)
 struct NativeBackend {
   using Extended = x87::Extended;
   static void Clear() { x87::ClearFpFlags(); }
   static unsigned Flags() { return x87::FpFlags(); }
 };
+#endif
 struct SoftBackend {
   using Extended = soft::Extended;
   static void Clear() { soft::ClearFpFlags(); }
@@ -79,7 +83,7 @@ Outcome Run(Operation op, const Operands& in) {
       double d = a.ToDouble();
       Opaque(d);
       out.flags = B::Flags();
-      std::memcpy(&out.value, &d, sizeof d);
+      out.value = std::bit_cast<std::uint64_t>(d);
       break;
     }
     case Operation::kToInt64: {
@@ -92,8 +96,7 @@ Outcome Run(Operation op, const Operands& in) {
       break;
     }
     case Operation::kFromDouble: {
-      double d;
-      std::memcpy(&d, &raw, sizeof d);
+      double d = std::bit_cast<double>(raw);
       B::Clear();
       Opaque(d);
       E r = E::FromDouble(d);
@@ -150,7 +153,7 @@ bool HasExtendedResult(Operation op) {
   }
 }
 
-std::string Pattern(const Bits80& x) {
+std::string Pattern(const ExtendedBits& x) {
   char text[32];
   std::snprintf(text, sizeof text, "%04x:%016" PRIx64, x.sign_exponent, x.significand);
   return text;
@@ -180,6 +183,7 @@ const char* OperationName(Operation op) {
   return "?";
 }
 
+#if defined(BUDGET_X87_LONG_DOUBLE)
 Outcome RunNative(Operation op, const Operands& in) {
   // The runs assume the standing control word; restore the caller's after.
   const x87::FpControl saved = x87::SaveFpControl();
@@ -189,6 +193,7 @@ Outcome RunNative(Operation op, const Operands& in) {
   x87::RestoreFpControl(saved);
   return out;
 }
+#endif
 
 Outcome RunSoft(Operation op, const Operands& in) {
   const Outcome out = Run<SoftBackend>(op, in);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "budget/extended_bits.h"
+
 namespace budget::extended_test {
 
 enum class Operation {
@@ -36,18 +38,11 @@ inline constexpr std::array kAllOperations = {
 
 const char* OperationName(Operation op);
 
-// An 80-bit pattern as the two fields of the format.
-struct Bits80 {
-  std::uint16_t sign_exponent;
-  std::uint64_t significand;
-  friend bool operator==(const Bits80&, const Bits80&) = default;
-};
-
 // The inputs of one run. FromDouble and FromInt take their 64-bit pattern
 // from a.significand; unary operations ignore b.
 struct Operands {
-  Bits80 a;
-  Bits80 b;
+  ExtendedBits a;
+  ExtendedBits b;
 };
 
 // What one run gives: the result pattern (an extended result in both fields,
@@ -59,8 +54,10 @@ struct Outcome {
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
+#if defined(BUDGET_X87_LONG_DOUBLE)
 // Runs `op` on the x87 unit under the standing control word.
 Outcome RunNative(Operation op, const Operands& in);
+#endif
 // Runs `op` on the software backend.
 Outcome RunSoft(Operation op, const Operands& in);
 

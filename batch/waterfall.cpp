@@ -44,12 +44,22 @@ bool ReadValue(std::string_view text, double& value) {
   return std::isfinite(value);
 }
 
-// Coordinates are for drawing only: fixed notation, one decimal, with a
-// full stop whatever the decimal mark.
+// Coordinates are for drawing only: tenths, with a full stop whatever the
+// decimal mark. They lie within the chart's frame, so an integer count of
+// tenths holds them (std::to_chars with a precision costs ten times more).
 void AppendNumber(double v, std::string& out) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1);
-  out.append(buffer, result.ptr);
+  long long tenths = std::llround(v * 10);
+  if (tenths < 0) {
+    out.push_back('-');
+    tenths = -tenths;
+  }
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, tenths / 10).ptr;
+  out.append(buffer, end);
+  if (tenths % 10 != 0) {
+    out.push_back('.');
+    out.push_back(static_cast<char>('0' + tenths % 10));
+  }
 }
 
 struct Scale {

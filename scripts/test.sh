@@ -1,10 +1,13 @@
 #!/bin/sh
 # Sets up a fresh Debian 12 machine and runs every test:
 #   1. the whole project with g++, warnings as errors, all CTest tests;
-#   2. the number core with clang under AddressSanitizer and UBSan;
-#   3. everything again with the software extended arithmetic forced, so
+#   2. the Debian package from that build: lintian, then a real install
+#      and purge with apt;
+#   3. the number core and the batch program with clang under
+#      AddressSanitizer and UBSan;
+#   4. everything again with the software extended arithmetic forced, so
 #      that the window shows the same figures on it;
-#   4. the parse fuzzer for about a minute.
+#   5. the parse fuzzer for about a minute.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -19,7 +22,10 @@ cmake -S "$root" -B "$root/build/gcc" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DWARNIN
 cmake --build "$root/build/gcc" -j"$jobs"
 ctest --test-dir "$root/build/gcc" --output-on-failure -j"$jobs"
 
-stage "clang: number core under AddressSanitizer and UBSan"
+stage "Debian package: lintian, install and purge"
+bash "$root/tests/package/check_deb.sh" "$root/build/gcc"
+
+stage "clang: number core and batch program under AddressSanitizer and UBSan"
 cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DWARNINGS_AS_ERRORS=ON \
   -DBUILD_WINDOW=OFF -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$root/build/asan" -j"$jobs"

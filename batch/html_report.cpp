@@ -21,8 +21,10 @@ th, td { border: 1px solid #c8c8c8; padding: 3px 6px; vertical-align: middle; }
 th { background: #f0f0f0; font-weight: normal; text-align: left; }
 td.num { text-align: right; white-space: nowrap; }
 td.line { color: #606060; }
+td.user { white-space: nowrap; }
 .ok { color: #008000; }
 .short, .fail { color: #ff0000; }
+td.ok, td.short, td.fail { min-width: 17em; }
 .warn { color: #a05a00; font-size: 11px; }
 svg { display: block; }
 </style>
@@ -56,7 +58,7 @@ void HtmlReport::Row(const OutputRow& row, const budget::FieldTexts& texts, std:
   out.append(std::to_string(row.entry->line));
   out.append("</td>");
   for (std::size_t i = 0; i < layout_.user_names.size(); ++i) {
-    out.append("<td>");
+    out.append("<td class=\"user\">");
     AppendEscaped(row.UserField(layout_, i), out);
     out.append("</td>");
   }

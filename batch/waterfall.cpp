@@ -13,7 +13,7 @@ namespace batch {
 namespace {
 
 // The chart's frame, in SVG user units (pixels at 100 %).
-constexpr double kWidth = 330;
+constexpr double kWidth = 460;  // the plot, then room for the balance in 15 digits
 constexpr double kHeight = 150;
 constexpr double kPlotLeft = 44;
 constexpr double kPlotTop = 14;
@@ -218,7 +218,7 @@ void AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
   out.append("<line x1=\"");
   AppendNumber(kPlotLeft, out);
   out.append("\" x2=\"");
-  AppendNumber(kWidth - 4, out);
+  AppendNumber(x_of(final_column) + kBar + 2, out);
   out.append("\" y1=\"");
   AppendNumber(s_y, out);
   out.append("\" y2=\"");
@@ -229,14 +229,15 @@ void AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
   out.append(Title("S", chart.sensitivity_text, "дБм"));
   out.append("</title></line>");
   Text(kPlotLeft - 4, s_y + 3.5, "end", kInk, "S " + std::string(chart.sensitivity_text), out);
-  Text(kPlotLeft - 4, scale.Y(levels[0]) + 3.5, "end", kPowerColour, "P " + std::string(chart.power_text), out);
+  // P over its bar, apart from S on the axis, so the two never overlap.
+  Text(x_of(0) + kBar / 2, scale.Y(levels[0]) - 3, "middle", kPowerColour, std::string(chart.power_text), out);
 
   // Step names below, and the balance over the last bar.
   for (std::size_t column = 0; column < kStepNames.size(); ++column)
     Text(x_of(column) + kBar / 2, kPlotBottom + 14, "middle", kInk, kStepNames[column], out);
-  const double last_top = std::min(scale.Y(levels.back()), s_y) - 3;
-  Text(x_of(final_column) + kBar / 2, std::max(last_top, 10.0), "middle", verdict_colour,
-       std::string(chart.operable ? "+" : "−") + std::string(chart.left_or_missing_text), out);
+  const double balance_middle = (scale.Y(levels.back()) + s_y) / 2;
+  Text(x_of(final_column) + kBar + 5, balance_middle + 3.5, "start", verdict_colour,
+       std::string(chart.operable ? "+" : "−") + std::string(chart.left_or_missing_text) + " дБ", out);
   out.append("</svg>");
 }
 

@@ -60,7 +60,7 @@ TEST_F(Report, OneRowPerLinkAndOneChartPerVerdict) {
 }
 
 TEST_F(Report, UserTextsEscaped) {
-  EXPECT_NE(run_.report.find("<td>&lt;b&gt;west &amp; east&lt;/b&gt;</td>"), std::string::npos);
+  EXPECT_NE(run_.report.find("<td class=\"user\">&lt;b&gt;west &amp; east&lt;/b&gt;</td>"), std::string::npos);
   EXPECT_EQ(run_.report.find("<b>west"), std::string::npos);
 }
 

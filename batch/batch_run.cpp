@@ -30,6 +30,9 @@ constexpr std::size_t kReadBlock = 256 * 1024;
 constexpr std::size_t kHeadLimit = 64 * 1024;
 // More columns than any spreadsheet of links has; the header is refused.
 constexpr std::size_t kMaxColumns = 4096;
+// A report row with its chart is some 3 KB, twenty times a result row; its
+// chunks are kept smaller so that the chunks in flight stay a few MB.
+constexpr std::size_t kReportChunkRows = 256;
 // Malformed rows are each named on their own up to this many.
 constexpr std::uint64_t kMaxRowMessages = 20;
 
@@ -52,7 +55,8 @@ class Run final : public CsvRecordSink {
   Run(const Options& options, char delimiter, std::ostream& diagnostics, InputFile& input, OutputFile& output,
       OutputFile* report)
       : options_(options), delimiter_(delimiter), diagnostics_(diagnostics), input_(input), output_(output),
-        report_file_(report), progress_(stderr, options.progress, input.Size()) {}
+        report_file_(report), progress_(stderr, options.progress, input.Size()),
+        chunk_rows_(report != nullptr ? std::min(options.chunk_rows, kReportChunkRows) : options.chunk_rows) {}
 
   void OnRecord(const CsvRecord& record) override {
     if (!layout_) {
@@ -171,7 +175,7 @@ class Run final : public CsvRecordSink {
 
   void CountRow() {
     ++rows_;
-    if (pipeline_->Current().size >= options_.chunk_rows) {
+    if (pipeline_->Current().size >= chunk_rows_) {
       pipeline_->Submit();
       progress_.Update(rows_, bytes_read_);
     }
@@ -184,6 +188,7 @@ class Run final : public CsvRecordSink {
   OutputFile& output_;
   OutputFile* report_file_;
   Progress progress_;
+  std::size_t chunk_rows_;
   std::unique_ptr<Layout> layout_;
   std::unique_ptr<RowFormat> format_;
   std::unique_ptr<HtmlReport> report_;

@@ -50,8 +50,6 @@ class CsvReader {
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
-  void set_field_limit(std::size_t limit) { field_limit_ = limit; }
-
   // Reads the next bytes of the input. Throws CsvFatal.
   void Feed(std::string_view bytes);
   // Reads the end of the input: the last record may lack its line feed.

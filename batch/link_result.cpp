@@ -22,8 +22,7 @@ class ResultReport final : public budget::LinkBudgetReport {
   void Fail(std::string_view text) override {
     result_.error.assign(text);
     result_.failed = true;
-    // The window keeps a label's colour when a run fails after setting it;
-    // without a verdict text there is nothing it colours, so drop it.
+    // A failure after the verdict's colour leaves no verdict text to show.
     result_.has_verdict = false;
   }
 

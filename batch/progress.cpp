@@ -3,14 +3,13 @@
 namespace batch {
 namespace {
 
-constexpr std::chrono::milliseconds kQuietStart{1000};
 constexpr std::chrono::milliseconds kInterval{250};
 
 }  // namespace
 
-Progress::Progress(std::FILE* terminal, bool enabled, std::uint64_t input_size)
+Progress::Progress(std::FILE* terminal, bool enabled, std::uint64_t input_size, std::chrono::milliseconds quiet_start)
     : terminal_(terminal), enabled_(enabled), input_size_(input_size), start_(Clock::now()),
-      next_(start_ + kQuietStart) {}
+      next_(start_ + quiet_start) {}
 
 void Progress::Update(std::uint64_t rows_read, std::uint64_t bytes_read) {
   if (!enabled_) return;

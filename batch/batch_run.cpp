@@ -58,32 +58,39 @@ class Run final : public CsvRecordSink {
         report_file_(report), progress_(stderr, options.progress, input.Size()),
         chunk_rows_(report != nullptr ? std::min(options.chunk_rows, kReportChunkRows) : options.chunk_rows) {}
 
-  void OnRecord(const CsvRecord& record) override {
+  void OnField(std::string_view text) override {
     if (!layout_) {
-      header_line_ = record.line;
-      StartOutputs(record);
+      header_names_.emplace_back(text);
       return;
     }
-    Chunk& chunk = pipeline_->Current();
-    if (chunk.size == 0) chunk.first_row = rows_;
-    Chunk::Entry& entry = chunk.Add(record.line);
-    if (record.field_count != layout_->column_count) {
-      entry.problem = std::to_string(record.field_count) + (record.field_count == 1 ? " field" : " fields") +
-                      " where the header has " + std::to_string(layout_->column_count);
-      NameMalformedRow(record.line, entry.problem);
-    } else {
-      for (std::string_view field : *record.fields) chunk.AddField(entry, field);
+    pipeline_->Current().AddField(OpenEntry(), text);
+  }
+
+  void OnRecordEnd(std::uint64_t line, std::size_t field_count) override {
+    if (!layout_) {
+      header_line_ = line;
+      StartOutputs(field_count);
+      return;
     }
-    CountRow();
+    Chunk::Entry& entry = OpenEntry();
+    entry.line = line;
+    if (field_count != layout_->column_count) {
+      pipeline_->Current().DropFields(entry);
+      entry.problem = std::to_string(field_count) + (field_count == 1 ? " field" : " fields") +
+                      " where the header has " + std::to_string(layout_->column_count);
+      NameMalformedRow(line, entry.problem);
+    }
+    CloseEntry();
   }
 
   void OnMalformed(std::uint64_t line, std::string_view message) override {
     if (!layout_) throw CsvFatal{line, std::string(message)};
-    Chunk& chunk = pipeline_->Current();
-    if (chunk.size == 0) chunk.first_row = rows_;
-    chunk.Add(line).problem.assign(message);
+    Chunk::Entry& entry = OpenEntry();
+    pipeline_->Current().DropFields(entry);
+    entry.line = line;
+    entry.problem.assign(message);
     NameMalformedRow(line, message);
-    CountRow();
+    CloseEntry();
   }
 
   void AddBytesRead(std::uint64_t bytes) { bytes_read_ += bytes; }
@@ -110,18 +117,25 @@ class Run final : public CsvRecordSink {
   // still delivered, so the outputs hold every row before the error.
   void FinishAfterFatal() {
     progress_.Clear();
-    if (layout_) Finish();
+    if (!layout_) return;
+    if (open_) {  // the fields of the record that never ended
+      Chunk& chunk = pipeline_->Current();
+      chunk.DropFields(chunk.entries[chunk.size - 1]);
+      --chunk.size;
+      open_ = false;
+    }
+    Finish();
   }
 
   const Tally& tally() const { return tally_; }
   std::uint64_t header_line() const { return header_line_; }
 
  private:
-  void StartOutputs(const CsvRecord& header) {
-    if (header.field_count > kMaxColumns)
-      throw HeaderError("the header has " + std::to_string(header.field_count) + " columns, more than " +
+  void StartOutputs(std::size_t field_count) {
+    if (field_count > kMaxColumns)
+      throw HeaderError("the header has " + std::to_string(field_count) + " columns, more than " +
                         std::to_string(kMaxColumns));
-    layout_ = std::make_unique<Layout>(ReadHeader(*header.fields));
+    layout_ = std::make_unique<Layout>(ReadHeader(std::vector<std::string_view>(header_names_.begin(), header_names_.end())));
     WarnOfUnreadableStartTexts();
 
     if (options_.format == OutputFormat::Json) format_ = std::make_unique<JsonFormat>(*layout_);
@@ -173,7 +187,21 @@ class Run final : public CsvRecordSink {
     diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << line << ": " << message << "\n";
   }
 
-  void CountRow() {
+  // The entry of the record being read, made now if the record gave no
+  // field to store.
+  Chunk::Entry& OpenEntry() {
+    Chunk& chunk = pipeline_->Current();
+    if (!open_) {
+      if (chunk.size == 0) chunk.first_row = rows_;
+      chunk.Add(0);
+      open_ = true;
+    }
+    return chunk.entries[chunk.size - 1];
+  }
+
+  // The record is complete: counted, and its chunk handed on once full.
+  void CloseEntry() {
+    open_ = false;
     ++rows_;
     if (pipeline_->Current().size >= chunk_rows_) {
       pipeline_->Submit();
@@ -198,6 +226,8 @@ class Run final : public CsvRecordSink {
   std::uint64_t bytes_read_ = 0;
   std::uint64_t malformed_named_ = 0;
   std::uint64_t header_line_ = 0;
+  std::vector<std::string> header_names_;
+  bool open_ = false;  // an entry holds the fields of the record being read
   Tally tally_;
 };
 

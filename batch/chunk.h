@@ -74,6 +74,13 @@ struct Chunk {
     ++entry.field_count;
   }
 
+  // Drops the fields of the last entry, which then holds none.
+  void DropFields(Entry& entry) {
+    arena.resize(entry.first_field == 0 ? 0 : field_ends[entry.first_field - 1]);
+    field_ends.resize(entry.first_field);
+    entry.field_count = 0;
+  }
+
   std::string_view Field(const Entry& entry, std::size_t column) const {
     const std::size_t index = entry.first_field + column;
     const std::size_t begin = index == 0 ? 0 : field_ends[index - 1];

@@ -9,14 +9,13 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-void AppendCsvField(std::string_view text, char delimiter, std::string& out) {
+CsvQuoting::CsvQuoting(char delimiter) {
+  for (char c : {delimiter, '"', '\n', '\r'}) special_[static_cast<unsigned char>(c)] = true;
+}
+
+void CsvQuoting::Append(std::string_view text, std::string& out) const {
   bool quote = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
-  for (char c : text) {
-    if (c == delimiter || c == '"' || c == '\n' || c == '\r') {
-      quote = true;
-      break;
-    }
-  }
+  for (std::size_t i = 0; i < text.size() && !quote; ++i) quote = special_[static_cast<unsigned char>(text[i])];
   if (!quote) {
     out.append(text);
     return;
@@ -31,7 +30,7 @@ void AppendCsvField(std::string_view text, char delimiter, std::string& out) {
 
 void CsvFormat::Cell(std::string_view text, bool first, std::string& out) const {
   if (!first) out.push_back(delimiter_);
-  AppendCsvField(text, delimiter_, out);
+  quoting_.Append(text, out);
 }
 
 void CsvFormat::Start(std::string& out) const {

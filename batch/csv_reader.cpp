@@ -38,8 +38,11 @@ void CsvReader::OnField(void* text, std::size_t size, void* self_pointer) {
   if (self.pending_) return;
   ++self.field_count_;
   if (self.field_count_ > self.field_limit_) return;
-  self.arena_.append(static_cast<const char*>(text), size);
-  self.field_ends_.push_back(self.arena_.size());
+  try {
+    self.sink_.OnField(std::string_view(static_cast<const char*>(text), size));
+  } catch (...) {
+    self.pending_ = std::current_exception();
+  }
 }
 
 void CsvReader::OnRecordEnd(int terminator, void* self_pointer) {
@@ -51,25 +54,12 @@ void CsvReader::OnRecordEnd(int terminator, void* self_pointer) {
   if (terminator == CSV_LF) self.record_line_ = self.segment_line_ + 1;
   else if (terminator == CSV_CR) self.record_line_ = self.segment_line_;
   if (self.field_count_ == 0) return;  // a blank line
-
-  self.fields_.clear();
-  std::size_t begin = 0;
-  for (std::size_t end : self.field_ends_) {
-    self.fields_.emplace_back(self.arena_.data() + begin, end - begin);
-    begin = end;
-  }
-  CsvRecord record;
-  record.line = line;
-  record.fields = &self.fields_;
-  record.field_count = self.field_count_;
+  const std::size_t field_count = std::exchange(self.field_count_, 0);
   try {
-    self.sink_.OnRecord(record);
+    self.sink_.OnRecordEnd(line, field_count);
   } catch (...) {
     self.pending_ = std::current_exception();
   }
-  self.arena_.clear();
-  self.field_ends_.clear();
-  self.field_count_ = 0;
 }
 
 void CsvReader::Feed(std::string_view bytes) {
@@ -109,8 +99,6 @@ void CsvReader::Recover() {
   csv_set_opts(&parser_, CSV_REPALL_NL);
   csv_fini(&parser_, nullptr, nullptr, nullptr);
   csv_set_opts(&parser_, kStrictOptions);
-  arena_.clear();
-  field_ends_.clear();
   field_count_ = 0;
 }
 

@@ -9,30 +9,31 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace batch {
 
-// One record as read: its fields exactly as written, quotes removed and
-// doubled quotes made single, blanks and tabs kept.
-struct CsvRecord {
-  std::uint64_t line = 0;                    // where the record starts, from 1
-  const std::vector<std::string_view>* fields = nullptr;  // at most the reader's field limit
-  std::size_t field_count = 0;               // all fields, stored or not
-};
-
-// May throw; the reader passes the exception on from Feed or Finish.
+// Receives the records field by field, so that their texts go straight to
+// where they are kept. May throw; the reader passes the exception on from
+// Feed or Finish.
 class CsvRecordSink {
  public:
   virtual ~CsvRecordSink() = default;
-  virtual void OnRecord(const CsvRecord& record) = 0;
-  // A record that is not CSV (a quote inside a field, text after a closing
-  // quote); it is dropped and reading goes on at the next line.
+  // The next field of the record being read, exactly as written: quotes
+  // removed, doubled quotes made single, blanks and tabs kept. Only a
+  // record's first `field_limit` fields come here; the rest are counted.
+  virtual void OnField(std::string_view text) = 0;
+  // The record whose fields came since the last record ended is complete;
+  // it starts on `line` (from 1) and has `field_count` fields in all.
+  virtual void OnRecordEnd(std::uint64_t line, std::size_t field_count) = 0;
+  // The record being read is not CSV (a quote inside a field, text after a
+  // closing quote): the fields it gave are dropped, and reading goes on at
+  // the next line.
   virtual void OnMalformed(std::uint64_t line, std::string_view message) = 0;
 };
 
 // The end of reading: the input is cut short, and nothing after `line` can
 // be read (a quote that is never closed, a field beyond any sensible size).
+// The fields the unfinished record gave belong to no record.
 struct CsvFatal {
   std::uint64_t line;
   std::string message;
@@ -75,9 +76,6 @@ class CsvReader {
   // What the sink threw inside a libcsv callback, thrown again once libcsv
   // has returned, so that no exception crosses its C frames.
   std::exception_ptr pending_;
-  std::string arena_;
-  std::vector<std::size_t> field_ends_;
-  std::vector<std::string_view> fields_;
   std::size_t field_count_ = 0;
 };
 

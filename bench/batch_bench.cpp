@@ -47,7 +47,13 @@ const Links& TheLinks() {
     };
     const char* const xwdm_losses[] = {"2,5", "2,8", "3,2", "3,5"};
 
-    const auto dir = std::filesystem::temp_directory_path() / ("tessavo-batch-bench-" + std::to_string(getpid()));
+    // In memory where there is a tmpfs: the batch's reading and writing are
+    // measured, not the disk's. Writing the same file again and again on
+    // ext4 starts its writeback at every close (auto_da_alloc), which a
+    // real run does once.
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const auto dir = base / ("tessavo-batch-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     made.input_path = (dir / "links.csv").string();
     made.output_path = (dir / "results.csv").string();
@@ -117,7 +123,16 @@ void BM_BareCore(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
 }
-BENCHMARK(BM_BareCore)->Arg(1)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Wall time is what the ratio is taken on; the CPU time is the whole
+// process's, every thread's included, and shows the work apart from the
+// waiting on a shared machine.
+BENCHMARK(BM_BareCore)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 struct NullBuffer : std::streambuf {
   int overflow(int c) override { return c; }
@@ -143,9 +158,21 @@ void RunBatchBenchmark(benchmark::State& state, bool report) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(links.texts.size()));
 }
 void BM_Batch(benchmark::State& state) { RunBatchBenchmark(state, false); }
-BENCHMARK(BM_Batch)->Arg(1)->Arg(2)->ArgName("jobs")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Batch)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("jobs")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 void BM_BatchWithReport(benchmark::State& state) { RunBatchBenchmark(state, true); }
-BENCHMARK(BM_BatchWithReport)->Arg(1)->Arg(2)->ArgName("jobs")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BatchWithReport)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("jobs")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

@@ -18,16 +18,16 @@ python3 - "$json" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
-def ms(name): return median[name]["real_time"]
-print("| benchmark | median per run of 20,000 links (ms) | links per second |")
-print("|---|---|---|")
+print("| benchmark | median wall time per 20,000 links (ms) | median CPU time, all threads (ms) | links per second |")
+print("|---|---|---|---|")
 for name in sorted(median):
     r = median[name]
-    print(f"| {name} | {r['real_time']:.1f} | {r['items_per_second']:,.0f} |")
+    print(f"| {name} | {r['real_time']:.1f} | {r['cpu_time']:.1f} | {r['items_per_second']:,.0f} |")
 print()
 for threads in (1, 2):
-    core = ms(f"BM_BareCore/threads:{threads}/real_time")
-    batch = ms(f"BM_Batch/jobs:{threads}/real_time")
-    print(f"{threads} thread(s): batch / bare core = {batch / core:.2f} (target at most 2)")
+    core = median[f"BM_BareCore/threads:{threads}/process_time/real_time"]
+    batch = median[f"BM_Batch/jobs:{threads}/process_time/real_time"]
+    print(f"{threads} thread(s): batch / bare core = {batch['real_time'] / core['real_time']:.2f} in wall time "
+          f"(target at most 2), {batch['cpu_time'] / core['cpu_time']:.2f} in CPU time")
 PY
 rm -f "$json"

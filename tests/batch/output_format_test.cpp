@@ -73,7 +73,7 @@ class CsvQuoting : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(CsvQuoting, QuotedOnlyWhereNeeded) {
   std::string out;
-  batch::AppendCsvField(GetParam().text, ';', out);
+  batch::CsvQuoting(';').Append(GetParam().text, out);
   EXPECT_EQ(out, GetParam().written);
 }
 

@@ -62,8 +62,6 @@ const std::vector<InputCase> kCases = {
      ":1: column verdict (column 2) has the name of a result column; rename it", 0, 0, "", ""},
     {"malformed_header",        "li\"nk;tx_power\nA;1\n", 2,
      ":1: a quote inside a field or text after a closing quote; reading stops here", 0, 0, "", ""},
-    {"field_beyond_16_mib",     "link;tx_power\nA;1\n\"" + std::string((16 << 20) + 10, 'x') + "\";1\n", 2,
-     ":3: a field longer than 16 MiB (is a quote left open?); reading stops here", 1, 0, "", ""},
 };
 // clang-format on
 
@@ -92,6 +90,20 @@ TEST_P(CsvInput, RowsAndMessages) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, CsvInput, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<InputCase>& info) { return std::string(info.param.tag); });
+
+// A field beyond 16 MiB, most likely a quote left open early in a large
+// file, ends the reading there instead of taking the file into memory.
+TEST(CsvInput, FieldBeyond16MiBEndsTheReading) {
+  batch::Options options;
+  options.decimal_mark = ',';
+  options.delimiter = ';';
+  const auto run = RunOn("link;tx_power\nA;1\n\"" + std::string((16 << 20) + 10, 'x') + "\";1\nB;2\n", options);
+  EXPECT_EQ(run.status, batch::kInputMalformed);
+  EXPECT_NE(run.diagnostics.find("in.csv:3: a field longer than 16 MiB (is a quote left open?); reading stops here\n"),
+            std::string::npos)
+      << run.diagnostics;
+  EXPECT_EQ(CsvCells(run.output, ';').size(), 2u);
+}
 
 // A file full of bad rows names the first few and counts the rest, so the
 // terminal is not flooded.

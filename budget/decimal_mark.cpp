@@ -1,8 +1,5 @@
 #include "decimal_mark.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <atomic>
 
 namespace budget {
@@ -11,19 +8,6 @@ std::atomic<char> mark_detail::decimal_mark{'.'};
 
 void AdoptDecimalSeparator(std::string_view separator) noexcept {
   mark_detail::decimal_mark.store(separator.size() == 1 ? separator[0] : '.', std::memory_order_relaxed);
-}
-
-void ReadDecimalMark() noexcept {
-  // newlocale with "" resolves the environment at this call, as setlocale
-  // does at the start of a process, without touching the global locale.
-  locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-  if (numeric == static_cast<locale_t>(0)) {
-    AdoptDecimalSeparator({});
-    return;
-  }
-  const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
-  AdoptDecimalSeparator(radix != nullptr ? std::string_view(radix) : std::string_view());
-  freelocale(numeric);
 }
 
 }  // namespace budget

@@ -15,9 +15,12 @@ extern std::atomic<char> decimal_mark;
 // conversion. "." until ReadDecimalMark has run.
 inline char DecimalMark() noexcept { return mark_detail::decimal_mark.load(std::memory_order_relaxed); }
 
-// Sets the separator from the numeric locale that the C library resolves for
-// a new process from the environment (LC_ALL, then LC_NUMERIC, then LANG).
-// A locale that cannot be loaded, or whose separator is not exactly one
+// Sets the separator from the regional settings of the calling thread:
+// - on Windows, the decimal separator (LOCALE_SDECIMAL) of the thread's
+//   locale, which a new process gets from the user's settings;
+// - elsewhere, the numeric locale that the C library resolves for a new
+//   process from the environment (LC_ALL, then LC_NUMERIC, then LANG).
+// A locale that cannot be read, or whose separator is not exactly one
 // single-byte character, gives ".". May run again at any time; the next
 // conversion uses the new mark.
 void ReadDecimalMark() noexcept;
@@ -25,5 +28,16 @@ void ReadDecimalMark() noexcept;
 // Sets the separator from a separator text as a locale gives it: its one
 // byte when it is exactly one byte long, else ".".
 void AdoptDecimalSeparator(std::string_view separator) noexcept;
+
+#if defined(_WIN32)
+// For the system's broadcast of a settings change: the thread keeps the
+// locale it had when it started, so it first takes the user's current
+// default locale (SetThreadLocale(LOCALE_USER_DEFAULT)), then ReadDecimalMark.
+void RereadUserDecimalMark() noexcept;
+
+// ReadDecimalMark for one Windows locale identifier (an LCID) instead of the
+// thread's; one that the system does not know gives ".".
+void ReadDecimalMarkOf(unsigned long locale) noexcept;
+#endif
 
 }  // namespace budget

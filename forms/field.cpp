@@ -4,12 +4,31 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 
+#include <QValidator>
+
 #include <limits>
 
 namespace forms {
+namespace {
+
+// Refuses an edit that would make the text longer than the field can show
+// at once: Qt lays out and shapes a field's whole text at every paint, which
+// for a megabyte takes the window away from the user for a minute. The edit
+// is refused whole, so the field keeps its text and the number is never cut
+// into another one. A program that sets a text is not held to it.
+class LengthValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& text, int&) const override {
+    return text.size() > Field::kMaxTypedLength ? Invalid : Acceptable;
+  }
+};
+
+}  // namespace
 
 Field::Field(QWidget* parent) : QLineEdit(parent) {
   setMaxLength(std::numeric_limits<int>::max());
+  setValidator(new LengthValidator(this));
   setFocusPolicy(Qt::StrongFocus);
   // A selection stays while the window is inactive but is not drawn.
   QPalette colours = palette();

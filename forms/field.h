@@ -5,7 +5,8 @@
 
 namespace forms {
 
-// Unlike a bare QLineEdit: no length limit; the whole text is selected when
+// Unlike a bare QLineEdit: no length limit but the one that keeps the window
+// responsive (kMaxTypedLength); the whole text is selected when
 // the focus enters from the keyboard or is given at start (a mouse click
 // places the caret and selects nothing); the selection is hidden while the
 // window is inactive; Enter does nothing.
@@ -13,6 +14,12 @@ class Field : public QLineEdit {
   Q_OBJECT
 
  public:
+  // The longest text that typing, pasting or dropping can make: 64 Ki
+  // characters, which the window lays out in a fraction of a second. No
+  // number needs more: past about 5,000 significant digits a text overflows
+  // the extended range.
+  static constexpr int kMaxTypedLength = 65536;
+
   explicit Field(QWidget* parent);
 
   // Gives the field the height that its font sets: the font's line height

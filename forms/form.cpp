@@ -4,11 +4,13 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 
 #include "forms/classic_look.h"
 #include "forms/tab_order.h"
+#include "forms/window_frame.h"
 
 namespace forms {
 
@@ -33,8 +35,15 @@ Form::Form(QWidget* parent) : QScrollArea(parent) {
 }
 
 void Form::SetOuterBounds(int left, int top, int width, int height) {
-  move(left, top);
-  resize(width - 2 * kFrameWidth, height - 2 * kFrameWidth - kCaptionHeight);
+  outer_size_ = QSize(width, height);
+  assumed_frame_ = ExpectedFrameMargins(this, nullptr);
+  if (assumed_frame_.isNull())
+    assumed_frame_ = QMargins(kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth, kFrameWidth);
+  frame_checked_ = false;
+  outer_place_ = QPoint(left, top);
+  // The client area is placed inside the frame; the window manager keeps it
+  // there and draws the frame around it.
+  setGeometry(QRect(outer_place_, outer_size_).marginsRemoved(assumed_frame_));
 }
 
 bool Form::focusNextPrevChild(bool next) {
@@ -60,6 +69,7 @@ void Form::keyPressEvent(QKeyEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
   QScrollArea::showEvent(event);
+  if (!frame_checked_ && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
   if (shown_before_) return;
   shown_before_ = true;
   // The first tab stop takes the focus when the window first becomes active.
@@ -73,6 +83,16 @@ void Form::showEvent(QShowEvent* event) {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
+  // At its first exposure the window has its real frame; where the desktop
+  // frames it otherwise than assumed, the client area takes the rest of the
+  // outer size. Without a frame (no window manager) the assumption stays.
+  if (watched == windowHandle() && event->type() == QEvent::Expose && !frame_checked_ &&
+      windowHandle()->isExposed()) {
+    frame_checked_ = true;
+    windowHandle()->removeEventFilter(this);
+    if (const QMargins frame = FrameMargins(this); !frame.isNull() && frame != assumed_frame_)
+      setGeometry(QRect(outer_place_, outer_size_).marginsRemoved(frame));
+  }
   if (watched == client_) {
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
       QObject* child = static_cast<QChildEvent*>(event)->child();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QScrollArea>
+#include <QMargins>
+#include <QPoint>
 #include <QSize>
 
 namespace forms {
@@ -11,9 +13,9 @@ class Form : public QScrollArea {
   Q_OBJECT
 
  public:
-  // The classic sizeable frame that an outer size includes: a 4-pixel
-  // sizing border on each side and a 19-pixel caption bar. The client area
-  // is what remains; the desktop's own frame is drawn around it.
+  // The classic sizeable frame, a 4-pixel sizing border on each side and a
+  // 19-pixel caption bar: the frame assumed where the desktop does not say
+  // which frame it will draw.
   static constexpr int kFrameWidth = 4;
   static constexpr int kCaptionHeight = 19;
 
@@ -24,8 +26,11 @@ class Form : public QScrollArea {
   QWidget* Client() const { return client_; }
 
   // Places the window with its outer top-left corner at left, top on the
-  // screen, and gives it the client area of a classic window of the outer
-  // size width by height.
+  // screen, and gives it the outer size width by height, frame included: the
+  // client area is what remains inside the frame that the desktop draws. The
+  // window manager is asked for that frame before the window is shown;
+  // where it cannot say, the classic frame is assumed, and the window is set
+  // right once it has been framed.
   void SetOuterBounds(int left, int top, int width, int height);
 
   // The scroll extent: the largest right edge and the largest bottom edge
@@ -46,6 +51,12 @@ class Form : public QScrollArea {
   QWidget* client_ = nullptr;
   QSize extent_;
   bool shown_before_ = false;
+  // The outer size asked for, and the frame that the client area was sized
+  // for; corrected once at the first exposure where the real frame differs.
+  QPoint outer_place_;
+  QSize outer_size_;
+  QMargins assumed_frame_;
+  bool frame_checked_ = true;
 };
 
 }  // namespace forms

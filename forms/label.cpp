@@ -27,6 +27,7 @@ Label::Label(QWidget* parent) : QWidget(parent) {
 
 void Label::SetText(const QString& text) {
   if (text == text_) return;
+  const QString old_text = text_;
   text_ = text;
   AdjustBounds();
   update();
@@ -36,6 +37,8 @@ void Label::SetText(const QString& text) {
   if (QAccessible::isActive()) {
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+    QAccessibleTextUpdateEvent text_changed(this, 0, old_text, text_);
+    QAccessible::updateAccessibility(&text_changed);
   }
 }
 

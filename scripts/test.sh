@@ -7,7 +7,9 @@
 #      AddressSanitizer and UBSan;
 #   4. everything again with the software extended arithmetic forced, so
 #      that the window shows the same figures on it;
-#   5. the parse fuzzer for about a minute.
+#   5. the number core built for Windows with MinGW-w64 and tested under
+#      Wine, on the x87 unit and on the software arithmetic;
+#   6. the parse fuzzer for about a minute.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -37,6 +39,17 @@ cmake -S "$root" -B "$root/build/soft" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DWARNI
   -DBUDGET_SOFT_EXTENDED=ON
 cmake --build "$root/build/soft" -j"$jobs"
 ctest --test-dir "$root/build/soft" --output-on-failure -j"$jobs"
+
+stage "Windows (MinGW) core under Wine: x87 and software extended arithmetic"
+# Both builds share one Wine prefix, made by the first test run.
+for backend in x87 soft; do
+  if [ "$backend" = soft ]; then soft=ON; else soft=OFF; fi
+  cmake -S "$root" -B "$root/build/mingw-$backend" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DWARNINGS_AS_ERRORS=ON \
+    -DBUILD_WINDOW=OFF -DBUDGET_SOFT_EXTENDED=$soft -DWINE_TEST_PREFIX="$root/build/wine-prefix"
+  cmake --build "$root/build/mingw-$backend" -j"$jobs"
+  ctest --test-dir "$root/build/mingw-$backend" --output-on-failure -j"$jobs"
+done
 
 stage "clang: parse fuzzer, ${fuzz_seconds} s"
 cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DWARNINGS_AS_ERRORS=ON \

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -268,6 +269,35 @@ TEST(LinkBudgetFailures, APressAfterAFailureGivesTheNormalResult) {
     EXPECT_EQ(after.calls, before.calls) << overflow;
   }
 }
+
+#if !defined(BUDGET_SOFT_EXTENDED)
+// A press may run on a thread whose unit holds other settings: a Windows
+// thread made by CreateThread starts with 53-bit precision (control word
+// 0x027F), where the main thread has 64 bits. The press works under the
+// standing settings all the same and gives the thread its own back. The row
+// loss is one whose 15-digit text differs between the two precisions.
+TEST(LinkBudgetSettings, APressOnAThreadWith53BitPrecisionGivesTheSameTexts) {
+  ScopedDecimalMark comma(",");
+  FieldTexts texts = StartTexts();
+  TextOf(texts, Field::Edit3) = "1";
+  TextOf(texts, Field::Edit8) = "1,0000000000000049955";
+  Recorder standing;
+  RunLinkBudget(texts, standing);
+  ASSERT_EQ(standing.calls.front(), Row(1, "1,00000000000001"));
+
+  std::uint16_t saved;
+  asm volatile("fnstcw %0" : "=m"(saved));
+  const std::uint16_t thread_word = 0x027F;
+  asm volatile("fldcw %0" : : "m"(thread_word));
+  Recorder on_thread;
+  RunLinkBudget(texts, on_thread);
+  std::uint16_t after;
+  asm volatile("fnstcw %0" : "=m"(after));
+  asm volatile("fldcw %0" : : "m"(saved));
+  EXPECT_EQ(on_thread.calls, standing.calls);
+  EXPECT_EQ(after, thread_word);
+}
+#endif
 
 }  // namespace
 }  // namespace budget

@@ -25,9 +25,10 @@ namespace {
 
 constexpr std::string_view kChildFlag = "--report-window";
 
-// The window's place and client size as stored: outer 414 by 582 less the
-// classic frame of 4 pixels and the caption bar of 19.
-const QRect kStoredWindow(312, 0, 406, 555);
+// The window's client area as stored: the outer rectangle 312, 0, 414 by 582
+// less the classic frame of 4 pixels and the caption bar of 19, which is
+// assumed where no window manager says which frame it draws.
+const QRect kStoredWindow(316, 23, 406, 555);
 
 // The child: builds the window as the program does, shows it and writes one
 // line per fact: "density D RATIO", "bitmap 0|1", "window X Y W H",

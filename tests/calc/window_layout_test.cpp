@@ -136,9 +136,9 @@ class WindowLayoutTest : public QObject {
 
   void WindowPlaceAndCaption() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Tessavo калькулятор"));
-    QCOMPARE(form_->pos(), QPoint(312, 0));
-    // Outer 414 x 582 less a 4-pixel frame and a 19-pixel caption bar.
-    QCOMPARE(form_->size(), QSize(406, 555));
+    // The outer rectangle 312, 0, 414 x 582 less the frame assumed where no
+    // window manager draws one: a 4-pixel border and a 19-pixel caption bar.
+    QCOMPARE(form_->geometry(), QRect(316, 23, 406, 555));
     QCOMPARE(form_->ScrollExtent(), QSize(393, 537));
     QVERIFY(!form_->horizontalScrollBar()->isVisible());
     QVERIFY(!form_->verticalScrollBar()->isVisible());

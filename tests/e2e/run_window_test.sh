@@ -136,6 +136,19 @@ frame_rect() {  # frame_rect WINDOW
   echo $((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0})) $((h + ${top:-0} + ${bottom:-0}))
 }
 
+# The main window's place and outer size, frame included, as stored; waits
+# up to 2 seconds for the window to be set right within the frame.
+window_outer_bounds_are() {  # window_outer_bounds_are "X Y W H"
+  local i bounds
+  for i in $(seq 20); do
+    bounds=$(frame_rect "$main_window")
+    [ "$bounds" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "  window with its frame at $bounds"
+  return 1
+}
+
 # The main window with its frame, as a PNG, cut from a dump of the whole
 # screen.
 screenshot() {  # screenshot OUT.png
@@ -194,6 +207,7 @@ case_calculation() {
   echo "# calculation, then Alt+F4"
   fatal "window '${main_caption}' appears" start_program || return
   check "window title is exact" is "$(xdotool getwindowname "$main_window")" = "$main_caption"
+  check "window with its frame is 414 x 582 at 312,0" window_outer_bounds_are "312 0 414 582"
   dump "$work/start.xwd"
   [ -n "$shot_dir" ] && screenshot "$shot_dir/start.png"
   check "no verdict at start" is "$(pixels "$work/start.xwd" "$green")" -eq 0
@@ -244,8 +258,31 @@ case_end_while_box_open() {
   check "$how: program ends with code 0" ends_with_zero_within 10
 }
 
+# 4. A paste of a megabyte of digits into the first field: the field refuses
+#    a text beyond what it takes and keeps its own, and the window answers
+#    the next keys at once, with no great growth in memory.
+case_large_paste() {
+  echo "# a paste of 1 MB"
+  command -v xclip >/dev/null || { echo "SKIP: xclip is not installed"; return; }
+  fatal "paste: window appears" start_program || return
+  head -c 1048576 /dev/zero | tr '\0' '7' >"$work/paste.txt"
+  xclip -selection clipboard -i "$work/paste.txt"
+  xdotool key --clearmodifiers ctrl+v
+  # "0" is still selected in the first field: typing replaces it.
+  xdotool type --delay 30 "10"
+  press_calculate
+  check "paste: the window answers after the paste" dump_until_pixels "$work/paste.xwd" "$green" 20
+  local peak
+  peak=$(awk '/VmHWM/{print $2}' "/proc/$program_pid/status")
+  echo "  peak memory ${peak} KiB"
+  check "paste: the window stays below 100 MiB" is "${peak:-0}" -lt 102400
+  kill -TERM "$program_pid"
+  check "paste: program ends with code 0" ends_with_zero_within 10
+  pkill -f "xclip -selection clipboard" 2>/dev/null
+}
+
 for run in case_calculation case_warning_box "case_end_while_box_open taskbar-close" \
-           "case_end_while_box_open sigterm"; do
+           "case_end_while_box_open sigterm" case_large_paste; do
   $run
   # A case that gave up leaves its program behind.
   [ -n "$program_pid" ] && { kill -KILL "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; program_pid=; }

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Checks that a built program carries the hardening that Debian gives its
+# packages, as far as the file shows it:
+#   - position-independent (ELF type DYN with the PIE flag);
+#   - full RELRO: a GNU_RELRO segment and immediate binding (BIND_NOW);
+#   - a non-executable stack (GNU_STACK without E);
+#   - the stack protector (__stack_chk_fail imported);
+#   - control-flow protection: main starts with ENDBR64 (Debian 12's own C
+#     start files carry no IBT/SHSTK note, so the program as a whole cannot
+#     be marked; what the compiler adds to our code is checked instead).
+# _FORTIFY_SOURCE leaves a trace only where a call needs checking at run
+# time, which the file may not have; the build adds it with the rest.
+set -eu
+program=$1
+fail=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "MISSING: $1"; fail=1; fi
+}
+check "PIE" "readelf -hW '$program' | grep -q 'Type: *DYN' && readelf -dW '$program' | grep -q 'FLAGS_1.*PIE'"
+check "RELRO segment" "readelf -lW '$program' | grep -q GNU_RELRO"
+check "immediate binding" "readelf -dW '$program' | grep -Eq 'BIND_NOW|FLAGS_1.*NOW'"
+check "non-executable stack" "readelf -lW '$program' | grep GNU_STACK | grep -qv 'RWE'"
+check "stack protector" "readelf -sW --dyn-syms '$program' | grep -q '__stack_chk_fail'"
+if [ "$(uname -m)" = x86_64 ]; then
+  check "control-flow protection" \
+    "objdump -d --no-show-raw-insn --disassemble=main '$program' | grep -A1 '<main>:' | grep -q endbr64"
+fi
+exit $fail

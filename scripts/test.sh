@@ -1,16 +1,19 @@
 #!/bin/sh
 # Sets up a fresh Debian 12 machine and runs every test:
 #   1. the whole project with g++, warnings as errors, all CTest tests;
-#   2. the number core with clang under AddressSanitizer and UBSan;
-#   3. everything again with the software extended arithmetic forced, so
+#   2. the Debian package from that build: lintian, then a real install
+#      and purge with apt;
+#   3. the number core and the batch program with clang under
+#      AddressSanitizer and UBSan;
+#   4. everything again with the software extended arithmetic forced, so
 #      that the window shows the same figures on it;
-#   4. the number core cross-built for ARM64, its tests run under qemu, and
+#   5. the number core cross-built for ARM64, its tests run under qemu, and
 #      the records of generated inputs of the three builds compared;
-#   5. the Windows build with MinGW-w64 under Wine: the number core on the
+#   6. the Windows build with MinGW-w64 under Wine: the number core on the
 #      x87 unit and on the software arithmetic, the Win32 window driven on
 #      Xvfb with openbox, the .exe end to end, the installer, and the
 #      packages built into one folder;
-#   6. the parse fuzzer for about a minute, the format fuzzer for half that.
+#   7. the parse fuzzer for about a minute, the format fuzzer for half that.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -27,7 +30,10 @@ cmake --build "$root/build/gcc" -j"$jobs"
 ctest --test-dir "$root/build/gcc" --output-on-failure -j"$jobs"
 "$root/build/gcc/tests/budget/cross_target_record" "$root/build/gcc/cross-target-record.txt"
 
-stage "clang: number core under AddressSanitizer and UBSan"
+stage "Debian package: lintian, install and purge"
+bash "$root/tests/package/check_deb.sh" "$root/build/gcc"
+
+stage "clang: number core and batch program under AddressSanitizer and UBSan"
 cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DWARNINGS_AS_ERRORS=ON \
   -DBUILD_WINDOW=OFF -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$root/build/asan" -j"$jobs"

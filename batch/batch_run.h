@@ -1,0 +1,39 @@
+// One run of the batch program: links from a CSV input to result rows, and
+// optionally the report page.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace batch {
+
+enum class OutputFormat { Csv, Json };
+
+struct Options {
+  std::string input = "-";   // a path, or "-" for standard input
+  std::string output = "-";  // a path, or "-" for standard output
+  std::string report;        // the report page's path; empty for none
+  OutputFormat format = OutputFormat::Csv;
+  std::optional<char> delimiter;     // empty: detected from the header
+  std::optional<char> decimal_mark;  // empty: from the locale, as the window reads it
+  std::size_t jobs = 1;              // threads that run links; 1 runs everything on the caller's
+  bool progress = false;             // a progress line on standard error for a long run
+  std::size_t chunk_rows = 1024;     // rows handed to a worker at a time
+};
+
+// The exit status: the worst thing that happened.
+enum ExitStatus : int {
+  kAllComputed = 0,     // every link has its verdict (warnings included)
+  kLinksFailed = 1,     // some link ended with the error text
+  kInputMalformed = 2,  // some row is not CSV or does not match the header, or the header is unusable
+  kCannotRun = 3,       // a file cannot be opened, read or written, or the options are wrong
+};
+
+// Runs the batch. Messages for the user (malformed rows with their line
+// numbers, files that cannot be used) go to `diagnostics`, one a line.
+// Sets the process-wide decimal mark.
+int RunBatch(const Options& options, std::ostream& diagnostics);
+
+}  // namespace batch

@@ -1,0 +1,91 @@
+// A run of input rows that travels through the batch as one piece: read on
+// the reading thread, computed and written out as text on a worker, then
+// copied to the outputs in input order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace batch {
+
+// What a run has seen, summed over chunks.
+struct Tally {
+  std::uint64_t rows = 0;       // every data row, malformed ones included
+  std::uint64_t operable = 0;   // links with a green verdict
+  std::uint64_t failed = 0;     // links the core ended with its error
+  std::uint64_t warned = 0;     // links whose power is below the sensitivity
+  std::uint64_t malformed = 0;  // rows that are not CSV or do not match the header
+
+  Tally& operator+=(const Tally& other) {
+    rows += other.rows;
+    operable += other.operable;
+    failed += other.failed;
+    warned += other.warned;
+    malformed += other.malformed;
+    return *this;
+  }
+};
+
+struct Chunk {
+  struct Entry {
+    std::uint64_t line = 0;
+    std::size_t first_field = 0;  // into field_ends
+    std::size_t field_count = 0;
+    std::string problem;          // set for a malformed row, which has no fields
+  };
+
+  std::uint64_t first_row = 0;  // the input's data row index of entries[0]
+  std::string arena;            // the fields' bytes, one after another
+  std::vector<std::size_t> field_ends;
+  std::vector<Entry> entries;   // grows once; `size` of them are in use
+  std::size_t size = 0;
+
+  // Filled by the worker.
+  std::string output;
+  std::string report;
+  Tally tally;
+
+  // Empties the chunk and keeps its memory for the next rows.
+  void Clear() {
+    arena.clear();
+    field_ends.clear();
+    size = 0;
+    output.clear();
+    report.clear();
+    tally = {};
+  }
+
+  Entry& Add(std::uint64_t line) {
+    if (size == entries.size()) entries.emplace_back();
+    Entry& entry = entries[size++];
+    entry.line = line;
+    entry.first_field = field_ends.size();
+    entry.field_count = 0;
+    entry.problem.clear();
+    return entry;
+  }
+
+  void AddField(Entry& entry, std::string_view text) {
+    arena.append(text);
+    field_ends.push_back(arena.size());
+    ++entry.field_count;
+  }
+
+  // Drops the fields of the last entry, which then holds none.
+  void DropFields(Entry& entry) {
+    arena.resize(entry.first_field == 0 ? 0 : field_ends[entry.first_field - 1]);
+    field_ends.resize(entry.first_field);
+    entry.field_count = 0;
+  }
+
+  std::string_view Field(const Entry& entry, std::size_t column) const {
+    const std::size_t index = entry.first_field + column;
+    const std::size_t begin = index == 0 ? 0 : field_ends[index - 1];
+    return std::string_view(arena).substr(begin, field_ends[index] - begin);
+  }
+};
+
+}  // namespace batch

@@ -1,0 +1,103 @@
+#include "batch/command_line.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <thread>
+
+#include "batch/columns.h"
+
+#ifndef TESSAVO_VERSION
+#define TESSAVO_VERSION "unknown"
+#endif
+
+namespace batch {
+namespace {
+
+constexpr const char* kDescription =
+    "Computes the optical power budget of many fibre-optic links at once, one link per CSV row, with the same "
+    "calculation and texts as the Tessavo calculator window.";
+
+std::string ColumnsHelp() {
+  std::string help = "Input columns, by header name (any other column is passed through):\n ";
+  std::size_t width = 1;
+  for (const InputColumn& column : kInputColumns) {
+    const std::string item = " " + std::string(column.name) + " (" + std::string(column.start_text) + ")";
+    if (width + item.size() > 78) {
+      help += "\n ";
+      width = 1;
+    }
+    help += item;
+    width += item.size();
+  }
+  help +=
+      "\nA missing column takes the window's start text, shown in brackets.\n"
+      "Exit status: 0 every link computed, 1 some link failed, 2 malformed input, 3 cannot run.";
+  return help;
+}
+
+}  // namespace
+
+std::size_t AvailableProcessors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CommandLine result;
+  Options& options = result.options;
+  CLI::App app{kDescription, "tessavo-batch"};
+  app.footer(ColumnsHelp());
+  app.set_version_flag("--version", "tessavo-batch " TESSAVO_VERSION);
+
+  app.add_option("input", options.input, "CSV file of links, one a row after a header row; - for standard input")
+      ->capture_default_str();
+  app.add_option("-o,--output", options.output, "Where the result rows go; - for standard output")
+      ->capture_default_str();
+  std::string format = "csv";
+  app.add_option("-f,--format", format, "Result rows as csv or json")
+      ->check(CLI::IsMember({"csv", "json"}))
+      ->capture_default_str();
+  app.add_option("-r,--report", options.report, "Also write an HTML report with a chart per link to this file")
+      ->check([](const std::string& path) { return path == "-" ? std::string("the report must be a file") : std::string(); });
+
+  std::string delimiter;
+  app.add_option("-d,--delimiter", delimiter,
+                 "Column delimiter: one character, or tab; by default the most frequent of , ; tab | in the header")
+      ->check([](const std::string& text) {
+        if (text == "tab") return std::string();
+        if (text.size() != 1 || text == "\"" || text == "\n" || text == "\r")
+          return std::string("a delimiter is one character other than a quote or a line break, or tab");
+        return std::string();
+      });
+  std::string mark;
+  app.add_option("-m,--decimal-mark", mark,
+                 "Decimal mark of the numbers, , or .; by default the locale's (LC_ALL, LC_NUMERIC, LANG), as in "
+                 "the window")
+      ->check(CLI::IsMember({",", "."}));
+  std::size_t jobs = 0;
+  app.add_option("-j,--jobs", jobs, "Threads that compute links; 0 for one per processor")
+      ->check(CLI::Range(0, 1024))
+      ->capture_default_str();
+  bool quiet = false;
+  app.add_flag("-q,--quiet", quiet, "No progress line on a terminal");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error, out, err);
+    result.exit_status = status == 0 ? 0 : kCannotRun;
+    return result;
+  }
+  if (!delimiter.empty()) options.delimiter = delimiter == "tab" ? '\t' : delimiter[0];
+  if (!mark.empty()) options.decimal_mark = mark[0];
+  options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
+  options.jobs = jobs == 0 ? AvailableProcessors() : jobs;
+  options.progress = !quiet && isatty(STDERR_FILENO) == 1;
+  return result;
+}
+
+}  // namespace batch

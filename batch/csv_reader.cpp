@@ -1,0 +1,118 @@
+#include "batch/csv_reader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace batch {
+namespace {
+
+constexpr unsigned char kStrictOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL;
+
+// Blanks and tabs belong to the field: the window reads " 1,5 " as 1.5 and
+// refuses a tab, and the batch must see the same text.
+int NoSpace(unsigned char) { return 0; }
+
+// libcsv grows a field's buffer without bound; an unclosed quote early in a
+// large file would otherwise take it all into memory.
+void* CappedRealloc(void* block, std::size_t size) {
+  return size > CsvReader::kMaxFieldBytes ? nullptr : std::realloc(block, size);
+}
+
+}  // namespace
+
+CsvReader::CsvReader(char delimiter, std::size_t field_limit, CsvRecordSink& sink)
+    : sink_(sink), field_limit_(field_limit) {
+  csv_init(&parser_, kStrictOptions);
+  csv_set_delim(&parser_, static_cast<unsigned char>(delimiter));
+  csv_set_space_func(&parser_, NoSpace);
+  csv_set_realloc_func(&parser_, CappedRealloc);
+  // Grow by large steps: a long field then costs few reallocations.
+  csv_set_blk_size(&parser_, 64 * 1024);
+}
+
+CsvReader::~CsvReader() { csv_free(&parser_); }
+
+void CsvReader::OnField(void* text, std::size_t size, void* self_pointer) {
+  auto& self = *static_cast<CsvReader*>(self_pointer);
+  if (self.pending_) return;
+  ++self.field_count_;
+  if (self.field_count_ > self.field_limit_) return;
+  try {
+    self.sink_.OnField(std::string_view(static_cast<const char*>(text), size));
+  } catch (...) {
+    self.pending_ = std::current_exception();
+  }
+}
+
+void CsvReader::OnRecordEnd(int terminator, void* self_pointer) {
+  auto& self = *static_cast<CsvReader*>(self_pointer);
+  if (self.pending_) return;
+  const std::uint64_t line = self.record_line_;
+  // A record ended by CR continues on the same line unless a LF follows,
+  // and that LF is reported on its own.
+  if (terminator == CSV_LF) self.record_line_ = self.segment_line_ + 1;
+  else if (terminator == CSV_CR) self.record_line_ = self.segment_line_;
+  if (self.field_count_ == 0) return;  // a blank line
+  const std::size_t field_count = std::exchange(self.field_count_, 0);
+  try {
+    self.sink_.OnRecordEnd(line, field_count);
+  } catch (...) {
+    self.pending_ = std::current_exception();
+  }
+}
+
+void CsvReader::Feed(std::string_view bytes) {
+  // One line at a time, so that every callback knows the line it is on.
+  while (!bytes.empty()) {
+    const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
+    const std::size_t length =
+        feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data()) + 1 : bytes.size();
+    ParseSegment(bytes.substr(0, length));
+    if (feed != nullptr) {
+      ++segment_line_;
+      if (skipping_) {
+        skipping_ = false;
+        record_line_ = segment_line_;
+      }
+    }
+    bytes.remove_prefix(length);
+  }
+}
+
+void CsvReader::ParseSegment(std::string_view segment) {
+  if (skipping_) return;
+  const std::size_t parsed = csv_parse(&parser_, segment.data(), segment.size(), OnField, OnRecordEnd, this);
+  if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+  if (parsed == segment.size()) return;
+  if (csv_error(&parser_) != CSV_EPARSE) ThrowFatal(segment_line_);
+  // Strict mode found a quote out of place. The record is dropped; reading
+  // goes on with the next line.
+  sink_.OnMalformed(segment_line_, "a quote inside a field or text after a closing quote");
+  Recover();
+  skipping_ = true;
+}
+
+void CsvReader::Recover() {
+  // csv_fini resets the parser, but refuses to while strict mode sees an
+  // open quote; the fields it would submit go nowhere.
+  csv_set_opts(&parser_, CSV_REPALL_NL);
+  csv_fini(&parser_, nullptr, nullptr, nullptr);
+  csv_set_opts(&parser_, kStrictOptions);
+  field_count_ = 0;
+}
+
+void CsvReader::Finish() {
+  if (skipping_) return;
+  const int finished = csv_fini(&parser_, OnField, OnRecordEnd, this);
+  if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+  if (finished != 0) throw CsvFatal{record_line_, "a quoted field that starts in this record is never closed"};
+}
+
+void CsvReader::ThrowFatal(std::uint64_t line) {
+  if (csv_error(&parser_) == CSV_ENOMEM)
+    throw CsvFatal{line, "a field longer than 16 MiB (is a quote left open?)"};
+  throw CsvFatal{line, csv_strerror(csv_error(&parser_))};
+}
+
+}  // namespace batch

@@ -1,0 +1,82 @@
+// Reading CSV records with libcsv, with the line each record starts on and
+// a message for each record that is not well-formed CSV.
+#pragma once
+
+#include <csv.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+// Receives the records field by field, so that their texts go straight to
+// where they are kept. May throw; the reader passes the exception on from
+// Feed or Finish.
+class CsvRecordSink {
+ public:
+  virtual ~CsvRecordSink() = default;
+  // The next field of the record being read, exactly as written: quotes
+  // removed, doubled quotes made single, blanks and tabs kept. Only a
+  // record's first `field_limit` fields come here; the rest are counted.
+  virtual void OnField(std::string_view text) = 0;
+  // The record whose fields came since the last record ended is complete;
+  // it starts on `line` (from 1) and has `field_count` fields in all.
+  virtual void OnRecordEnd(std::uint64_t line, std::size_t field_count) = 0;
+  // The record being read is not CSV (a quote inside a field, text after a
+  // closing quote): the fields it gave are dropped, and reading goes on at
+  // the next line.
+  virtual void OnMalformed(std::uint64_t line, std::string_view message) = 0;
+};
+
+// The end of reading: the input is cut short, and nothing after `line` can
+// be read (a quote that is never closed, a field beyond any sensible size).
+// The fields the unfinished record gave belong to no record.
+struct CsvFatal {
+  std::uint64_t line;
+  std::string message;
+};
+
+// Feeds bytes to libcsv in strict mode and hands each complete record to the
+// sink. Blank lines are skipped. Lines are counted by their line feeds, so
+// CRLF and LF files number alike.
+class CsvReader {
+ public:
+  // Fields beyond `field_limit` in one record are counted, not stored, so a
+  // ragged line of any length costs no memory.
+  CsvReader(char delimiter, std::size_t field_limit, CsvRecordSink& sink);
+  ~CsvReader();
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  // Reads the next bytes of the input. Throws CsvFatal.
+  void Feed(std::string_view bytes);
+  // Reads the end of the input: the last record may lack its line feed.
+  // Throws CsvFatal.
+  void Finish();
+
+  // The largest field text libcsv may hold; a longer one ends the reading.
+  static constexpr std::size_t kMaxFieldBytes = std::size_t{16} << 20;
+
+ private:
+  static void OnField(void* text, std::size_t size, void* self);
+  static void OnRecordEnd(int terminator, void* self);
+  void ParseSegment(std::string_view segment);
+  void Recover();
+  [[noreturn]] void ThrowFatal(std::uint64_t line);
+
+  csv_parser parser_;
+  CsvRecordSink& sink_;
+  std::size_t field_limit_;
+  std::uint64_t segment_line_ = 1;  // the line of the bytes being parsed
+  std::uint64_t record_line_ = 1;   // where the next record starts
+  bool skipping_ = false;           // after a malformed record, until the next line feed
+  // What the sink threw inside a libcsv callback, thrown again once libcsv
+  // has returned, so that no exception crosses its C frames.
+  std::exception_ptr pending_;
+  std::size_t field_count_ = 0;
+};
+
+}  // namespace batch

@@ -1,0 +1,41 @@
+// What the header row says about the columns of every row after it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "budget/link_budget.h"
+
+namespace batch {
+
+struct Layout {
+  std::size_t column_count = 0;
+  // The column of each field, by budget::Field; empty for a field whose
+  // column is missing, which then takes the window's start text.
+  std::array<std::optional<std::size_t>, budget::kFieldCount> field_column{};
+  // The user's own columns, in input order, with their names as written.
+  std::vector<std::size_t> user_columns;
+  std::vector<std::string> user_names;
+};
+
+// A header the run cannot go on with.
+class HeaderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the header names. An input column is known by its name with blanks
+// and tabs around it ignored and ASCII case ignored; every other column is
+// the user's. Throws HeaderError for an input column named twice, and for a
+// user column named like a result column (the output would hold two).
+Layout ReadHeader(const std::vector<std::string_view>& names);
+
+// The fields whose columns are missing.
+std::vector<budget::Field> MissingFields(const Layout& layout);
+
+}  // namespace batch

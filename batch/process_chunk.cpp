@@ -1,0 +1,31 @@
+#include "batch/process_chunk.h"
+
+#include "batch/columns.h"
+
+namespace batch {
+
+void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const HtmlReport* report,
+                  RowScratch& scratch) {
+  for (std::size_t i = 0; i < chunk.size; ++i) {
+    const Chunk::Entry& entry = chunk.entries[i];
+    OutputRow row{&chunk, &entry, nullptr, chunk.first_row + i == 0};
+    ++chunk.tally.rows;
+    if (!entry.problem.empty()) {
+      ++chunk.tally.malformed;
+    } else {
+      for (const InputColumn& column : kInputColumns) {
+        const auto& source = layout.field_column[static_cast<std::size_t>(column.field)];
+        budget::TextOf(scratch.texts, column.field).assign(source ? chunk.Field(entry, *source) : column.start_text);
+      }
+      RunLink(scratch.texts, scratch.result);
+      row.result = &scratch.result;
+      if (scratch.result.failed) ++chunk.tally.failed;
+      if (scratch.result.Operable()) ++chunk.tally.operable;
+      if (!scratch.result.warning.empty()) ++chunk.tally.warned;
+    }
+    format.Row(row, chunk.output);
+    if (report != nullptr) report->Row(row, scratch.texts, chunk.report);
+  }
+}
+
+}  // namespace batch

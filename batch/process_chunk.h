@@ -1,0 +1,25 @@
+// The work of a worker: every row of a chunk through the core, and its
+// output rows and report rows written as text.
+#pragma once
+
+#include "batch/chunk.h"
+#include "batch/header.h"
+#include "batch/html_report.h"
+#include "batch/link_result.h"
+#include "batch/output_row.h"
+
+namespace batch {
+
+// What a worker keeps from one row to the next, so that a row allocates
+// next to nothing.
+struct RowScratch {
+  budget::FieldTexts texts;
+  LinkResult result;
+};
+
+// Runs each row of the chunk and fills its output, report and tally.
+// `report` may be null.
+void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const HtmlReport* report,
+                  RowScratch& scratch);
+
+}  // namespace batch

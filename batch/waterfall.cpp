@@ -1,0 +1,244 @@
+#include "batch/waterfall.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "batch/columns.h"
+#include "budget/decimal_text.h"
+#include "budget/errors.h"
+#include "budget/extended.h"
+
+namespace batch {
+namespace {
+
+// The chart's frame, in SVG user units (pixels at 100 %).
+constexpr double kWidth = 460;  // the plot, then room for the balance in 15 digits
+constexpr double kHeight = 150;
+constexpr double kPlotLeft = 44;
+constexpr double kPlotTop = 14;
+constexpr double kPlotBottom = 122;
+constexpr double kColumn = 31;
+constexpr double kBar = 21;
+
+constexpr std::string_view kGreen = "#008000";  // the verdict label's colours
+constexpr std::string_view kRed = "#ff0000";
+constexpr std::string_view kPowerColour = "#808080";
+constexpr std::string_view kInk = "#202020";
+
+// Step names under the columns: the power, the six rows, the margin, and
+// what reaches the receiver.
+constexpr std::array<std::string_view, budget::kRowCount + 3> kStepNames = {
+    "P", "1", "2", "3", "4", "5", "6", "M", "итог"};
+
+// Reads a text the way the core does; false when it is refused or its value
+// does not fit a double.
+bool ReadValue(std::string_view text, double& value) {
+  budget::FpSettingsScope settings;
+  try {
+    const budget::Extended read = budget::ParseDecimalText(text);
+    value = read.ToDouble();
+  } catch (const budget::EConvertError&) {
+    return false;
+  }
+  return std::isfinite(value);
+}
+
+// Coordinates are for drawing only: tenths, with a full stop whatever the
+// decimal mark. They lie within the chart's frame, so an integer count of
+// tenths holds them (std::to_chars with a precision costs ten times more).
+void AppendNumber(double v, std::string& out) {
+  long long tenths = std::llround(v * 10);
+  if (tenths < 0) {
+    out.push_back('-');
+    tenths = -tenths;
+  }
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, tenths / 10).ptr;
+  out.append(buffer, end);
+  if (tenths % 10 != 0) {
+    out.push_back('.');
+    out.push_back(static_cast<char>('0' + tenths % 10));
+  }
+}
+
+struct Scale {
+  double lo;
+  double hi;
+  double Y(double level) const { return kPlotBottom - (level - lo) / (hi - lo) * (kPlotBottom - kPlotTop); }
+};
+
+void Rect(double x, double y_from, double y_to, std::string_view fill, double opacity, std::string_view title,
+          std::string& out) {
+  double top = std::min(y_from, y_to);
+  double height = std::abs(y_to - y_from);
+  if (height < 1) {  // a step of nothing still shows as a line
+    top -= (1 - height) / 2;
+    height = 1;
+  }
+  out.append("<rect x=\"");
+  AppendNumber(x, out);
+  out.append("\" y=\"");
+  AppendNumber(top, out);
+  out.append("\" width=\"");
+  AppendNumber(kBar, out);
+  out.append("\" height=\"");
+  AppendNumber(height, out);
+  out.append("\" fill=\"");
+  out.append(fill);
+  if (opacity < 1) {
+    out.append("\" fill-opacity=\"");
+    AppendNumber(opacity, out);
+  }
+  out.append("\"><title>");
+  out.append(title);
+  out.append("</title></rect>");
+}
+
+void Text(double x, double y, std::string_view anchor, std::string_view fill, std::string_view text,
+          std::string& out) {
+  out.append("<text x=\"");
+  AppendNumber(x, out);
+  out.append("\" y=\"");
+  AppendNumber(y, out);
+  out.append("\" text-anchor=\"");
+  out.append(anchor);
+  out.append("\" fill=\"");
+  out.append(fill);
+  out.append("\">");
+  AppendEscaped(text, out);
+  out.append("</text>");
+}
+
+std::string Title(std::string_view name, std::string_view value, std::string_view unit) {
+  std::string title;
+  AppendEscaped(name, title);
+  title.append(": ");
+  AppendEscaped(value, title);
+  title.append(" ");
+  title.append(unit);
+  return title;
+}
+
+}  // namespace
+
+void AppendEscaped(std::string_view text, std::string& out) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out.append("&amp;"); break;
+      case '<': out.append("&lt;"); break;
+      case '>': out.append("&gt;"); break;
+      case '"': out.append("&quot;"); break;
+      case '\'': out.append("&#39;"); break;
+      default: out.push_back(c);
+    }
+  }
+}
+
+std::array<double, budget::kRowCount + 2> Waterfall::Levels() const {
+  std::array<double, budget::kRowCount + 2> levels{};
+  levels[0] = power;
+  for (std::size_t k = 0; k < losses.size(); ++k) levels[k + 1] = levels[k] - losses[k];
+  levels[losses.size() + 1] = levels[losses.size()] - margin;
+  return levels;
+}
+
+bool MakeWaterfall(const budget::FieldTexts& texts, const LinkResult& result, Waterfall& chart) {
+  if (!result.has_verdict || result.rows_shown != budget::kRowCount) return false;
+  chart.power_text = budget::TextOf(texts, budget::Field::Edit1);
+  chart.sensitivity_text = budget::TextOf(texts, budget::Field::Edit2);
+  chart.margin_text = budget::TextOf(texts, budget::Field::Edit16);
+  if (!ReadValue(chart.power_text, chart.power) || !ReadValue(chart.sensitivity_text, chart.sensitivity) ||
+      !ReadValue(chart.margin_text, chart.margin))
+    return false;
+  for (std::size_t k = 0; k < budget::kRowCount; ++k) {
+    chart.loss_texts[k] = result.row_texts[k];
+    if (!ReadValue(chart.loss_texts[k], chart.losses[k])) return false;
+  }
+  chart.left_or_missing_text = result.LeftOrMissing();
+  chart.operable = result.Operable();
+  for (double level : chart.Levels())
+    if (!std::isfinite(level)) return false;
+  return true;
+}
+
+void AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
+  const auto levels = chart.Levels();
+  double lo = std::min(*std::min_element(levels.begin(), levels.end()), chart.sensitivity);
+  double hi = std::max(*std::max_element(levels.begin(), levels.end()), chart.sensitivity);
+  if (!(hi - lo > 0) || !std::isfinite(hi - lo)) {
+    lo -= 1;
+    hi += 1;
+  }
+  const double pad = (hi - lo) * 0.08;
+  const Scale scale{lo - pad, hi + pad};
+  const std::string_view verdict_colour = chart.operable ? kGreen : kRed;
+  const auto x_of = [](std::size_t column) { return kPlotLeft + kColumn * static_cast<double>(column) + 4; };
+  const std::size_t final_column = levels.size();
+
+  out.append("<svg width=\"");
+  AppendNumber(kWidth, out);
+  out.append("\" height=\"");
+  AppendNumber(kHeight, out);
+  out.append("\" viewBox=\"0 0 ");
+  AppendNumber(kWidth, out);
+  out.append(" ");
+  AppendNumber(kHeight, out);
+  out.append("\" font-family=\"sans-serif\" font-size=\"10\" role=\"img\">");
+
+  // The transmitter power, standing from the bottom of the plot.
+  Rect(x_of(0), kPlotBottom, scale.Y(levels[0]), kPowerColour, 1, Title("P", chart.power_text, "дБм"), out);
+  // Each row's loss and the margin, hanging from the level before it.
+  for (std::size_t k = 0; k < budget::kRowCount; ++k)
+    Rect(x_of(k + 1), scale.Y(levels[k]), scale.Y(levels[k + 1]), verdict_colour, 0.75,
+         Title(kRowCaptions[k], chart.loss_texts[k], "дБ"), out);
+  Rect(x_of(budget::kRowCount + 1), scale.Y(levels[budget::kRowCount]), scale.Y(levels[budget::kRowCount + 1]),
+       verdict_colour, 0.4, Title("Запас мощности", chart.margin_text, "дБ"), out);
+  // What is left over or missing at the receiver: from its sensitivity to
+  // the last level.
+  Rect(x_of(final_column), scale.Y(chart.sensitivity), scale.Y(levels.back()), verdict_colour, 1,
+       Title(chart.operable ? "Избыток" : "Не хватает", chart.left_or_missing_text, "дБ"), out);
+
+  // Thin steps joining each bar to the next.
+  for (std::size_t k = 0; k < levels.size(); ++k) {
+    const double y = scale.Y(levels[k]);
+    out.append("<line x1=\"");
+    AppendNumber(x_of(k) + kBar, out);
+    out.append("\" x2=\"");
+    AppendNumber(x_of(k + 1), out);
+    out.append("\" y1=\"");
+    AppendNumber(y, out);
+    out.append("\" y2=\"");
+    AppendNumber(y, out);
+    out.append("\" stroke=\"#a0a0a0\" stroke-width=\"1\"/>");
+  }
+
+  // The receiver sensitivity across the plot.
+  const double s_y = scale.Y(chart.sensitivity);
+  out.append("<line x1=\"");
+  AppendNumber(kPlotLeft, out);
+  out.append("\" x2=\"");
+  AppendNumber(x_of(final_column) + kBar + 2, out);
+  out.append("\" y1=\"");
+  AppendNumber(s_y, out);
+  out.append("\" y2=\"");
+  AppendNumber(s_y, out);
+  out.append("\" stroke=\"");
+  out.append(kInk);
+  out.append("\" stroke-width=\"1\" stroke-dasharray=\"4 3\"><title>");
+  out.append(Title("S", chart.sensitivity_text, "дБм"));
+  out.append("</title></line>");
+  Text(kPlotLeft - 4, s_y + 3.5, "end", kInk, "S " + std::string(chart.sensitivity_text), out);
+  // P over its bar, apart from S on the axis, so the two never overlap.
+  Text(x_of(0) + kBar / 2, scale.Y(levels[0]) - 3, "middle", kPowerColour, std::string(chart.power_text), out);
+
+  // Step names below, and the balance over the last bar.
+  for (std::size_t column = 0; column < kStepNames.size(); ++column)
+    Text(x_of(column) + kBar / 2, kPlotBottom + 14, "middle", kInk, kStepNames[column], out);
+  const double balance_middle = (scale.Y(levels.back()) + s_y) / 2;
+  Text(x_of(final_column) + kBar + 5, balance_middle + 3.5, "start", verdict_colour,
+       std::string(chart.operable ? "+" : "−") + std::string(chart.left_or_missing_text) + " дБ", out);
+  out.append("</svg>");
+}
+
+}  // namespace batch

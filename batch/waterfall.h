@@ -1,0 +1,43 @@
+// The waterfall chart of one link: the transmitter power, each row's loss
+// and the margin stepping down, against the receiver sensitivity.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "batch/link_result.h"
+#include "budget/link_budget.h"
+
+namespace batch {
+
+// The chart's values, in dBm and dB, with the texts they came from.
+struct Waterfall {
+  double power = 0;                                 // P
+  std::array<double, budget::kRowCount> losses{};   // L1 to L6
+  double margin = 0;                                // M
+  double sensitivity = 0;                           // S
+  std::string_view power_text;
+  std::array<std::string_view, budget::kRowCount> loss_texts{};
+  std::string_view margin_text;
+  std::string_view sensitivity_text;
+  std::string_view left_or_missing_text;
+  bool operable = false;
+
+  // The level after each step: P, then after each row, then after the margin.
+  std::array<double, budget::kRowCount + 2> Levels() const;
+};
+
+// Takes the chart's values from a computed link: P, S and M from their field
+// texts and each loss from the text the core wrote for its row, so the chart
+// draws what the table shows. False for a link without a verdict, or one
+// whose values do not all fit a double.
+bool MakeWaterfall(const budget::FieldTexts& texts, const LinkResult& result, Waterfall& chart);
+
+// Appends the chart as an inline SVG element, coloured as the verdict.
+void AppendWaterfallSvg(const Waterfall& chart, std::string& out);
+
+// Appends text with &, <, > and quotes escaped, for HTML and SVG alike.
+void AppendEscaped(std::string_view text, std::string& out);
+
+}  // namespace batch

@@ -88,9 +88,10 @@ inline std::uint64_t RoundShifted(std::uint64_t m, int shift) {
 }
 
 // Step 2 for a magnitude significand x 2^(e2 - 63) whose power p = 18 - E
-// lies in 0 to 27. Returns the integer, from 10^17 up to below 10^18, and
-// sets `exponent` to the E it belongs to.
-inline std::uint64_t ScaledIntegerByExactPower(std::uint64_t significand, int e2, int& exponent) {
+// lies in 0 to 27, up to the integer: from 10^17 up to below 2 x 10^18,
+// where 10^18 and more means that the estimate of E was one too low (the
+// division by ten is left to the cut, which takes it exactly).
+inline std::uint64_t ScaledIntegerByExactPower(std::uint64_t significand, int e2, int exponent) {
   const int p = 18 - exponent;
   // The exact product significand x 10^p = product x 2^p, below 2^127,
   // rounded to 64 significant bits: y x 2^(shift + p + e2 - 63).
@@ -113,20 +114,7 @@ inline std::uint64_t ScaledIntegerByExactPower(std::uint64_t significand, int e2
   }
   // The product lies between 10^17 and 2 x 10^18, so the binary point lies
   // 2 to 8 bits inside y; rounded to an integer there.
-  std::uint64_t x = RoundShifted(y, 63 - e2 - p - shift);
-  if (x >= kTenTo18) {
-    // The estimate was one too low: x / 10 rounded to 64 significant bits,
-    // then to an integer. x / 10 = q + r / 10 with q below 2^58, so the
-    // rounding to 64 bits keeps at least six bits of r / 10. For r = 5 that
-    // is exactly one half, and the integer is the even neighbour; any other
-    // r / 10 lies at least 1/10 from one half, much more than the 64-bit
-    // rounding moves it, so the integer is the nearest one.
-    const std::uint64_t q = x / 10;
-    const std::uint64_t r = x - q * 10;
-    x = q + ((r > 5 || (r == 5 && (q & 1) != 0)) ? 1 : 0);
-    ++exponent;
-  }
-  return x;
+  return RoundShifted(y, 63 - e2 - p - shift);
 }
 
 // Step 2 by the extended operations themselves, for every other magnitude.
@@ -320,8 +308,26 @@ std::size_t FormatDecimalTextTo(Extended v, char* out) noexcept {
 
   // Step 3: cut to 15 digits, half away from zero at the 16th; a carry past
   // the first digit leaves the single digit "1" one place up.
-  std::uint64_t head = x / 1000;
-  if (x - head * 1000 >= 500 && ++head == kTenTo15) {
+  std::uint64_t head;
+  if (x < kTenTo18) {
+    head = x / 1000;
+    head += x - head * 1000 >= 500 ? 1 : 0;
+  } else {
+    // The estimate was one too low, and the steps divide x by ten first:
+    // rounded to 64 bits, then to an integer. x / 10 = q + r / 10 with q
+    // below 2^58, so the rounding to 64 bits keeps at least six bits of
+    // r / 10; for r = 5 that is exactly one half, and the integer is the
+    // even neighbour, and any other r / 10 lies at least 1/10 from one half,
+    // much more than the rounding moves it: the integer is x / 10 rounded
+    // to nearest, ties to even. Its cut is then the cut of x at the 17th
+    // digit: with x = 10^4 a + b, the integer's last three digits reach 500
+    // (or carry into a) exactly when b / 10 rounds to 500 or more, that is
+    // when b >= 4995.
+    head = x / 10000;
+    head += x - head * 10000 >= 4995 ? 1 : 0;
+    ++exponent;
+  }
+  if (head == kTenTo15) {
     head = kTenTo14;
     ++exponent;
   }

@@ -76,7 +76,7 @@ done
 
 stage "clang: parse fuzzer, ${fuzz_seconds} s; format fuzzer, ${format_fuzz_seconds} s"
 cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DWARNINGS_AS_ERRORS=ON \
-  -DBUILD_WINDOW=OFF -DBUILD_TESTING=OFF -DBUILD_FUZZERS=ON
+  -DBUILD_WINDOW=OFF -DBUILD_BATCH=OFF -DBUILD_TESTING=OFF -DBUILD_FUZZERS=ON
 cmake --build "$root/build/fuzz" -j"$jobs"
 mkdir -p "$root/build/fuzz/corpus"
 "$root/build/fuzz/fuzz/parse_decimal_text_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 \

@@ -39,7 +39,7 @@ for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
             assert r["time_unit"] == "ns"
             times.setdefault((variant, r["run_name"]), []).append(r["real_time"])
 rows = [("parse (6 field texts)", "BM_ParseDecimalText"),
-        ("format (4 values)", "BM_FormatDecimalText"),
+        ("format (15 values)", "BM_FormatDecimalText"),
         ("whole link-budget run", "BM_LinkBudgetRun")]
 print("| benchmark | native median (ns) | soft median (ns) | soft / native |")
 print("|---|---|---|---|")

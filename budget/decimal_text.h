@@ -64,7 +64,9 @@ std::string FormatDecimalText(Extended v);
 inline constexpr std::size_t kMaxDecimalTextLength = 23;
 
 // FormatDecimalText into a caller's buffer of at least kMaxDecimalTextLength
-// characters; returns the length written (no terminator).
+// characters; returns the text's length (no terminator). The characters
+// after the text, up to kMaxDecimalTextLength, may be overwritten: the text
+// is stored in whole words.
 std::size_t FormatDecimalTextTo(Extended v, char* out) noexcept;
 
 }  // namespace budget

@@ -14,6 +14,7 @@
 #include "forms/application.h"
 #include "forms/density.h"
 #include "forms/message_box.h"
+#include "forms/message_box_measures.h"
 #include "forms/qt/application_native.h"
 #include "forms/qt/screen_density.h"
 #include "forms/qt/text.h"
@@ -23,18 +24,7 @@ namespace forms {
 namespace qt {
 namespace {
 
-// The box's measures at 96 pixels per inch, those of the classic message
-// box: the text and icon sit inside the margins, the button below them. On
-// a screen of another density they grow or shrink with it, as the box's
-// text font does.
-constexpr int kMeasuresDensity = 96;
-constexpr int kHorzMargin = 12;
-constexpr int kVertMargin = 8;
-constexpr int kIconTextSpacing = 10;
-constexpr int kTextButtonSpacing = 10;
-constexpr int kIconSize = 32;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
+using namespace box_measures;
 
 QString BoxCaption() {
   if (const Application* app = Application::Instance()) return ToQt(app->Title());

@@ -2,6 +2,7 @@
 // this layout and beeps), modal over the main window, run by a nested event
 // loop that passes on everything else, the settings broadcast included.
 #include "forms/message_box.h"
+#include "forms/message_box_measures.h"
 
 #include <algorithm>
 
@@ -15,16 +16,7 @@ namespace {
 
 constexpr const wchar_t* kBoxClass = L"FormsMessageBox";
 
-// The box's measures at 96 pixels per inch, those of the classic message
-// box; on a screen of another density they follow it.
-constexpr int kMeasuresDensity = 96;
-constexpr int kHorzMargin = 12;
-constexpr int kVertMargin = 8;
-constexpr int kIconTextSpacing = 10;
-constexpr int kTextButtonSpacing = 10;
-constexpr int kIconSize = 32;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
+using namespace box_measures;
 
 constexpr UINT kTextFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
 

@@ -10,9 +10,11 @@ int main(int argc, char** argv) {
   budget::ReadDecimalMark();
 
   // The application derives its title from the program file and loads the
-  // program's icon. A change of the regional settings reads the mark again.
+  // program's icon. A change of the regional settings reads the mark again,
+  // from the user's settings as they are now. The program takes no options:
+  // the toolkit is given none either.
   forms::Application app(argc, argv);
-  app.SetOnSettingsChange([] { budget::ReadDecimalMark(); });
+  app.SetOnSettingsChange([] { budget::RereadUserDecimalMark(); });
 
   // Built at its stored place; its creation handler runs inside, and it
   // gives Edit1 the focus once it is active.

@@ -29,12 +29,15 @@ void ReadDecimalMark() noexcept;
 // byte when it is exactly one byte long, else ".".
 void AdoptDecimalSeparator(std::string_view separator) noexcept;
 
-#if defined(_WIN32)
-// For the system's broadcast of a settings change: the thread keeps the
-// locale it had when it started, so it first takes the user's current
-// default locale (SetThreadLocale(LOCALE_USER_DEFAULT)), then ReadDecimalMark.
+// For the desktop's notice that the user's regional settings changed, on the
+// thread that reads the mark: takes the user's current settings, then
+// ReadDecimalMark. On Windows the thread keeps the locale it had when it
+// started, so it first takes the user's current default locale
+// (SetThreadLocale(LOCALE_USER_DEFAULT)); elsewhere ReadDecimalMark resolves
+// the environment afresh at each call, so it is all there is to do.
 void RereadUserDecimalMark() noexcept;
 
+#if defined(_WIN32)
 // ReadDecimalMark for one Windows locale identifier (an LCID) instead of the
 // thread's; one that the system does not know gives ".".
 void ReadDecimalMarkOf(unsigned long locale) noexcept;

@@ -19,4 +19,6 @@ void ReadDecimalMark() noexcept {
   freelocale(numeric);
 }
 
+void RereadUserDecimalMark() noexcept { ReadDecimalMark(); }
+
 }  // namespace budget

@@ -11,9 +11,10 @@ namespace forms {
 
 // The application title from the full path of the program file: what follows
 // the last "/" or "\" (all of it where there is none), cut before its first
-// ".", with every character after the first in lower case and the first as
-// it was. "C:\Tools\LINK.Budget.EXE" gives "Link", "x.y.z.exe" gives "x".
-// UTF-8 in and out.
+// ".", with every character after the first in lower case (forms/lower_case.h:
+// a fixed table, whatever the process locale) and the first as it was.
+// "C:\Tools\LINK.Budget.EXE" gives "Link", "x.y.z.exe" gives "x". UTF-8 in
+// and out; a malformed sequence becomes U+FFFD.
 std::string ApplicationTitleFromPath(std::string_view path);
 
 // One per process, made before any window. It derives the title from the
@@ -55,12 +56,30 @@ class Application {
   // Whether the program has been told to end.
   bool Ending() const { return ending_; }
 
+  // The message boxes open now (they nest): ShowMessage and ShowErrorBox
+  // count each from before it is built until it is gone.
+  bool AnyBoxOpen() const { return open_boxes_ > 0; }
+  void BoxOpened() { ++open_boxes_; }
+  void BoxClosed() { --open_boxes_; }
+
+  // A request to close a window other than a box (its close box, the close
+  // command of the taskbar or the window manager) that comes while a box is
+  // open, and the box keeps the window from closing: the program is told to
+  // end (RequestEnd), and true says the request is used up. Without an open
+  // box, false: the window closes as usual.
+  bool EndIfBoxOpen() {
+    if (!AnyBoxOpen()) return false;
+    RequestEnd();
+    return true;
+  }
+
   Native& GetNative() const { return *native_; }
 
  private:
   friend class Native;
   std::string title_;
   bool ending_ = false;
+  int open_boxes_ = 0;
   std::function<void()> on_settings_change_;
   std::unique_ptr<Native> native_;
 };

@@ -17,6 +17,13 @@ namespace forms {
 // of the window layer (forms/qt, forms/win32) defines it.
 class NativeControl;
 
+// Destroys a NativeControl. The toolkit that defines the type defines this
+// too, so that the toolkit-free code that owns one (a control's destructor)
+// needs no complete type.
+struct NativeControlDeleter {
+  void operator()(NativeControl* native) const;
+};
+
 class Container;
 
 // Anything that raises events: a control or a window. Handlers receive the
@@ -61,6 +68,12 @@ class Control : public Object {
   // button while it is checked, labels, group boxes and panels never.
   virtual bool IsTabStop() const = 0;
 
+  // Whether the arrow keys move the focus from the control to the next or
+  // previous control of its parent (forms/tab_order.h NextSibling): yes for
+  // radio buttons, push buttons, group boxes and panels; a field keeps them
+  // for its caret, and a label never has the focus.
+  virtual bool ArrowsMoveFocus() const { return true; }
+
   // What a screen reader says the control is; empty for the kind's default.
   void SetAccessibleName(std::string_view name);
 
@@ -74,7 +87,9 @@ class Control : public Object {
  protected:
   // `name` is the control's name in the layout, also given to the toolkit's
   // object (Qt's object name, a Win32 window's property) so that tools and
-  // tests can find it.
+  // tests can find it. The control joins the end of its parent's controls at
+  // once, before its toolkit object exists, and leaves them in its destructor
+  // (before that object goes).
   Control(Container& parent, std::string_view name);
   // Called once by each kind's constructor with the toolkit's object.
   void Attach(std::unique_ptr<NativeControl> native);
@@ -82,7 +97,7 @@ class Control : public Object {
  private:
   Container& parent_;
   std::optional<int> tab_order_;
-  std::unique_ptr<NativeControl> native_;
+  std::unique_ptr<NativeControl, NativeControlDeleter> native_;
 };
 
 // A parent of controls: the window's client area, a group box, a panel.

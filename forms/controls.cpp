@@ -1,6 +1,6 @@
-// The parts of the window kinds that every toolkit shares: ownership of
-// controls, and the order of the steps that check a radio button or press a
-// push button.
+// The parts of the window kinds that every toolkit shares: a control's place
+// among its parent's controls, their ownership, and the order of the steps
+// that check a radio button or press a push button.
 #include <algorithm>
 
 #include "forms/control.h"
@@ -8,6 +8,17 @@
 #include "forms/radio_button.h"
 
 namespace forms {
+
+Control::Control(Container& parent, std::string_view name) : parent_(parent) {
+  SetName(name);
+  parent.controls_.push_back(this);
+}
+
+Control::~Control() {
+  // Normally the container has let go of it already (DestroyControls).
+  std::vector<Control*>& siblings = parent_.controls_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+}
 
 Container::~Container() { DestroyControls(); }
 

@@ -39,6 +39,7 @@ class Field final : public Control {
   void FitHeightToFont();
 
   bool IsTabStop() const override { return true; }
+  bool ArrowsMoveFocus() const override { return false; }
 };
 
 }  // namespace forms

@@ -40,13 +40,14 @@ class Label final : public Control {
   // text); otherwise the text is the label's value where it has an accessible
   // name of its own, and its name where it has none.
   bool Announced() const { return announced_; }
-  void SetAnnounced(bool announced);
+  void SetAnnounced(bool announced) { announced_ = announced; }
 
   // Sizes the label to the extent of its text in its font, one line; an empty
   // text measures as one blank, so that the label keeps a line's height.
   void AdjustBounds();
 
   bool IsTabStop() const override { return false; }
+  bool ArrowsMoveFocus() const override { return false; }
 
  private:
   std::string text_;

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   budget::ReadDecimalMark();
   forms::Application app(argc, argv);
-  app.SetOnSettingsChange([] { budget::ReadDecimalMark(); });
+  app.SetOnSettingsChange([] { budget::RereadUserDecimalMark(); });
   TForm1 form1;
   startup_probe::Install(*forms::qt::WindowOf(form1));
   form1.Show();

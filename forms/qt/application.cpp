@@ -12,7 +12,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <exception>
@@ -22,16 +21,15 @@
 #include "forms/qt/message_box.h"
 #include "forms/qt/text.h"
 #include "forms/qt/x11_desktop.h"
+#include "forms/toolkit.h"
 
 namespace forms {
 
-std::string ApplicationTitleFromPath(std::string_view utf8_path) {
-  const QString path = qt::ToQt(utf8_path);
-  const qsizetype last_separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-  QStringView name = QStringView(path).mid(last_separator + 1);
-  if (const qsizetype dot = name.indexOf(u'.'); dot >= 0) name = name.left(dot);
-  if (name.isEmpty()) return {};
-  return qt::ToUtf8(name.left(1).toString() + name.mid(1).toString().toLower());
+std::string ProgramPath() { return qt::ToUtf8(QCoreApplication::applicationFilePath()); }
+
+qt::ProgramOnlyArguments::ProgramOnlyArguments(const char* program_path)
+    : path_(program_path != nullptr ? program_path : "") {
+  argv_[0] = path_.data();
 }
 
 namespace {
@@ -62,19 +60,21 @@ extern "C" void OnEndSignalAsync(int signal_number) {
 // on, and the layer would then see a density of 96 and fit nothing. So the
 // scaling is switched off, before the application object exists, because the
 // platform reads the setting while it starts; a global zoom that the user
-// asks for by QT_SCALE_FACTOR still applies. Returns `argc`, so that this can
-// run before the base class is constructed.
-int& WithOwnDensityScaling(int& argc) {
+// asks for by QT_SCALE_FACTOR still applies. Returns `program_path`, so that
+// this can run before the base classes are constructed.
+const char* WithOwnDensityScaling(const char* program_path) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  return argc;
+  return program_path;
 }
 
 }  // namespace
 
-Application::Native::Native(Application& owner, int& argc, char** argv)
-    : QApplication(WithOwnDensityScaling(argc), argv), owner_(owner) {
+Application::Native::Native(Application& owner, int argc, char** argv)
+    : ProgramOnlyArguments(WithOwnDensityScaling(argc > 0 ? argv[0] : nullptr)),
+      QApplication(argc_, argv_),
+      owner_(owner) {
   ListenForEndSignals();
-  close_request_filter_ = qt::MakeCloseRequestFilter([this] { return AnyBoxOpen(); }, [this] { owner_.RequestEnd(); });
+  close_request_filter_ = qt::MakeCloseRequestFilter([this] { return owner_.EndIfBoxOpen(); });
   if (close_request_filter_) installNativeEventFilter(close_request_filter_.get());
 }
 
@@ -105,24 +105,6 @@ void Application::Native::OnEndSignal() {
   while (::read(g_signal_fds[1], bytes, sizeof bytes) > 0) {
   }
   owner_.RequestEnd();
-}
-
-void Application::Native::BoxOpened(qt::MessageBox* box) { open_boxes_.append(box); }
-
-void Application::Native::BoxClosed(qt::MessageBox* box) {
-  open_boxes_.removeIf([box](const QPointer<qt::MessageBox>& p) { return p.isNull() || p == box; });
-}
-
-bool Application::Native::AnyBoxOpen() const {
-  return std::any_of(open_boxes_.begin(), open_boxes_.end(),
-                     [](const QPointer<qt::MessageBox>& p) { return !p.isNull(); });
-}
-
-void Application::Native::RejectOpenBoxes() {
-  const auto boxes = open_boxes_;
-  for (const QPointer<qt::MessageBox>& box : boxes) {
-    if (box) box->reject();
-  }
 }
 
 bool Application::Native::event(QEvent* event) {
@@ -156,7 +138,7 @@ bool Application::Native::notify(QObject* receiver, QEvent* event) {
 
 Application::Application(int& argc, char** argv) {
   native_ = std::make_unique<Native>(*this, argc, argv);
-  title_ = ApplicationTitleFromPath(qt::ToUtf8(QCoreApplication::applicationFilePath()));
+  title_ = ApplicationTitleFromPath(ProgramPath());
   // The title names the program to the desktop: the class of its windows,
   // which the desktop entry's StartupWMClass matches.
   QCoreApplication::setApplicationName(qt::ToQt(title_));
@@ -187,7 +169,7 @@ void Application::RequestEnd() {
   // Each box's nested loop ends with the box, so control returns into the
   // handler that showed it; the main loop returns once that handler has run
   // to its end.
-  native_->RejectOpenBoxes();
+  qt::CloseOpenBoxes();
   QCoreApplication::exit(0);
 }
 

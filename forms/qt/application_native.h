@@ -3,10 +3,9 @@
 #pragma once
 
 #include <QApplication>
-#include <QList>
-#include <QPointer>
 
 #include <memory>
+#include <string>
 
 #include "forms/application.h"
 
@@ -16,26 +15,33 @@ class QSocketNotifier;
 namespace forms {
 
 namespace qt {
-class MessageBox;
-}
 
-class Application::Native final : public QApplication {
+// The command line that Qt is given: the program's path alone. The program
+// takes no options, so none of Qt's own (-title, -geometry, -platform...)
+// may reach it; Qt's environment variables still apply. A base of Native,
+// made before QApplication, which keeps a reference to it for its life.
+class ProgramOnlyArguments {
+ protected:
+  explicit ProgramOnlyArguments(const char* program_path);
+
+  int argc_ = 1;
+  std::string path_;
+  char* argv_[2] = {nullptr, nullptr};
+};
+
+}  // namespace qt
+
+class Application::Native final : private qt::ProgramOnlyArguments, public QApplication {
  public:
   // Qt's own density scaling is switched off for the whole process: the
-  // layer fits its windows to the screen's density itself.
-  Native(Application& owner, int& argc, char** argv);
+  // layer fits its windows to the screen's density itself. Of `argv` only
+  // the program's path (argv[0]) is passed on.
+  Native(Application& owner, int argc, char** argv);
   ~Native() override;
 
   // Delivers the event; an exception that escapes the handler is shown in
   // the default error box and the program goes on.
   bool notify(QObject* receiver, QEvent* event) override;
-
-  // Open boxes register here, so that a request to end can close them.
-  void BoxOpened(qt::MessageBox* box);
-  void BoxClosed(qt::MessageBox* box);
-  bool AnyBoxOpen() const;
-  // Closes every open box as if cancelled.
-  void RejectOpenBoxes();
 
  protected:
   bool event(QEvent* event) override;
@@ -45,7 +51,6 @@ class Application::Native final : public QApplication {
   void OnEndSignal();
 
   Application& owner_;
-  QList<QPointer<qt::MessageBox>> open_boxes_;
   QSocketNotifier* signal_notifier_ = nullptr;
   std::unique_ptr<QAbstractNativeEventFilter> close_request_filter_;
 };

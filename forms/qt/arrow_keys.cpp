@@ -32,9 +32,9 @@ bool MoveFocusOnArrow(QWidget& widget, QKeyEvent* event) {
   // the end of a field's text); those are not its own.
   bool forward = true;
   if (!widget.hasFocus() || !IsFocusArrow(event->key(), event->modifiers(), forward)) return false;
-  if (const Control* focused = ControlOf(&widget)) {
-    if (const Control* next = NextSibling(*focused, forward)) WidgetOf(*next)->setFocus(Qt::OtherFocusReason);
-  }
+  const Control* focused = ControlOf(&widget);
+  if (focused == nullptr || !focused->ArrowsMoveFocus()) return false;
+  if (const Control* next = NextSibling(*focused, forward)) WidgetOf(*next)->setFocus(Qt::OtherFocusReason);
   event->accept();
   return true;
 }

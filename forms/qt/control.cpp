@@ -1,11 +1,10 @@
 // What every control has on Qt: its widget, named after it, with its place,
-// its font and its focus.
+// its font and its focus (its place among its parent's controls is
+// forms/controls.cpp's).
 #include "forms/control.h"
 
 #include <QApplication>
 #include <QScrollArea>
-
-#include <algorithm>
 
 #include "forms/form.h"
 #include "forms/qt/dialog_font.h"
@@ -15,19 +14,10 @@
 
 namespace forms {
 
-Control::Control(Container& parent, std::string_view name) : parent_(parent) {
-  SetName(name);
-  parent.controls_.push_back(this);
-}
-
-Control::~Control() {
-  // Normally the container has let go of it already (DestroyControls).
-  std::vector<Control*>& siblings = parent_.controls_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-}
+void NativeControlDeleter::operator()(NativeControl* native) const { delete native; }
 
 void Control::Attach(std::unique_ptr<NativeControl> native) {
-  native_ = std::move(native);
+  native_.reset(native.release());
   native_->Widget()->setObjectName(qt::ToQt(Name()));
 }
 

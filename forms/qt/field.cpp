@@ -7,6 +7,7 @@
 
 #include <limits>
 
+#include "forms/control_measures.h"
 #include "forms/qt/native_control.h"
 #include "forms/qt/text.h"
 #include "forms/qt/widgets.h"
@@ -82,9 +83,8 @@ void Field::SetText(std::string_view text) { WidgetOf(*this).setText(qt::ToQt(te
 std::string Field::SelectedText() const { return qt::ToUtf8(WidgetOf(*this).selectedText()); }
 
 void Field::FitHeightToFont() {
-  constexpr int kBorderAndMargin = 8;
   QLineEdit& widget = WidgetOf(*this);
-  widget.resize(widget.width(), QFontMetrics(widget.font()).height() + kBorderAndMargin);
+  widget.resize(widget.width(), FieldHeight(QFontMetrics(widget.font()).height()));
 }
 
 }  // namespace forms

@@ -7,8 +7,9 @@
 #include <QShowEvent>
 #include <QWindow>
 
-#include <algorithm>
+#include <vector>
 
+#include "forms/control_measures.h"
 #include "forms/qt/classic_look.h"
 #include "forms/qt/dialog_font.h"
 #include "forms/qt/door.h"
@@ -88,7 +89,15 @@ class FormWindow final : public QScrollArea {
 
   void showEvent(QShowEvent* event) override {
     QScrollArea::showEvent(event);
-    if (!frame_checked_ && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+    if (!frame_checked_ && windowHandle() != nullptr) {
+      frame_checked_ = true;
+      // Where the desktop frames the window otherwise than assumed, the
+      // client area takes the rest of the outer rectangle. Without a frame
+      // (no window manager) the assumption stays.
+      WhenFramed(this, [this](const QMargins& frame) {
+        if (!frame.isNull() && frame != assumed_frame_) setGeometry(outer_.marginsRemoved(frame));
+      });
+    }
     if (shown_before_) return;
     shown_before_ = true;
     // The first tab stop takes the focus when the window first becomes active.
@@ -97,17 +106,6 @@ class FormWindow final : public QScrollArea {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // At its first exposure the window has its real frame; where the desktop
-    // frames it otherwise than assumed, the client area takes the rest of
-    // the outer rectangle. Without a frame (no window manager) the
-    // assumption stays.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !frame_checked_ &&
-        windowHandle()->isExposed()) {
-      frame_checked_ = true;
-      windowHandle()->removeEventFilter(this);
-      if (const QMargins frame = FrameMargins(this); !frame.isNull() && frame != assumed_frame_)
-        setGeometry(outer_.marginsRemoved(frame));
-    }
     if (watched == client_) {
       if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
@@ -131,17 +129,16 @@ class FormWindow final : public QScrollArea {
 
  private:
   void UpdateExtent() {
-    QSize extent(0, 0);
+    // The client area's child widgets are the window's own controls.
+    std::vector<Rect> controls;
     for (QObject* child : client_->children()) {
       auto* widget = qobject_cast<QWidget*>(child);
       if (widget == nullptr || widget->isWindow()) continue;
-      // Hidden only by the program counts as hidden; a child of a window not
-      // yet shown is hidden merely for now.
-      if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
       const QRect bounds = widget->geometry();
-      extent.setWidth(std::max(extent.width(), bounds.x() + bounds.width()));
-      extent.setHeight(std::max(extent.height(), bounds.y() + bounds.height()));
+      controls.push_back(Rect{bounds.x(), bounds.y(), bounds.width(), bounds.height()});
     }
+    const Size size = forms::ScrollExtent(controls);
+    const QSize extent(size.width, size.height);
     if (extent == extent_) return;
     extent_ = extent;
     client_->setMinimumSize(extent_);
@@ -160,8 +157,8 @@ class FormWindow final : public QScrollArea {
   bool shown_before_ = false;
   QMetaObject::Connection focus_changed_;
   // The outer rectangle asked for, and the frame that the client area was
-  // placed for; corrected once at the first exposure where the real frame
-  // differs.
+  // placed for; corrected once at the first exposure after it is shown
+  // where the real frame differs.
   QRect outer_;
   QMargins assumed_frame_;
   bool frame_checked_ = true;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "forms/control_measures.h"
 #include "forms/qt/arrow_keys.h"
 #include "forms/qt/native_control.h"
 #include "forms/qt/text.h"
@@ -11,11 +12,6 @@
 
 namespace forms {
 namespace qt {
-namespace {
-
-constexpr int kCaptionLeft = 8;
-
-}  // namespace
 
 GroupBoxWidget::GroupBoxWidget(GroupBox& box, QWidget* parent) : QWidget(parent), StandsFor(box) {
   setFocusPolicy(Qt::NoFocus);
@@ -33,14 +29,16 @@ void GroupBoxWidget::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   const QFontMetrics metrics(font());
   const int line_height = metrics.height();
-  // An etched line: a light frame one pixel down and right of a dark one.
-  const QRect frame(0, line_height / 2 - 1, width() - 1, height() - (line_height / 2 - 1) - 1);
+  // An etched line: a light frame one pixel down and right of a dark one. A
+  // pen's rectangle covers one pixel more than its size each way.
+  const GroupBoxFrame frame = GroupBoxFrameOf(Size{width(), height()}, line_height);
+  const QRect dark(frame.dark.left, frame.dark.top, frame.dark.width - 1, frame.dark.height - 1);
   painter.setPen(palette().color(QPalette::Light));
-  painter.drawRect(frame.translated(1, 1).adjusted(0, 0, -1, -1));
+  painter.drawRect(dark.translated(1, 1));
   painter.setPen(palette().color(QPalette::Dark));
-  painter.drawRect(frame.adjusted(0, 0, -1, -1));
+  painter.drawRect(dark);
   if (!shown_caption_.isEmpty()) {
-    const QRect caption_rect(kCaptionLeft, 0, metrics.horizontalAdvance(shown_caption_), line_height);
+    const QRect caption_rect(frame.caption_left, 0, metrics.horizontalAdvance(shown_caption_), line_height);
     painter.fillRect(caption_rect, palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(caption_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown_caption_);

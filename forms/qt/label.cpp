@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "forms/control_measures.h"
 #include "forms/qt/native_control.h"
 #include "forms/qt/text.h"
 #include "forms/qt/widgets.h"
@@ -45,10 +46,10 @@ void LabelWidget::paintEvent(QPaintEvent*) {
 
 void LabelWidget::FitToText() {
   const QFontMetrics metrics(font());
-  const int width = metrics.horizontalAdvance(shown_text_.isEmpty() ? QStringLiteral(" ") : shown_text_);
-  const int height = metrics.height();
-  const int left = label_.TextAlignment() == Alignment::Right ? x() + this->width() - width : x();
-  setGeometry(left, y(), width, height);
+  const QString measured = shown_text_.isEmpty() ? ToQt(LabelMeasuredText({})) : shown_text_;
+  const Rect fitted = FitLabel(Rect{x(), y(), width(), height()},
+                               Size{metrics.horizontalAdvance(measured), metrics.height()}, label_.TextAlignment());
+  setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
 }
 
 void LabelWidget::changeEvent(QEvent* event) {
@@ -95,8 +96,6 @@ void Label::SetFontColour(Colour colour) {
   font_colour_ = colour;
   WidgetOf(*this).update();
 }
-
-void Label::SetAnnounced(bool announced) { announced_ = announced; }
 
 void Label::AdjustBounds() { WidgetOf(*this).FitToText(); }
 

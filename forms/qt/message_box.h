@@ -8,28 +8,26 @@
 #include <QRect>
 #include <QString>
 
+#include "forms/toolkit.h"
+
 class QLabel;
 class QPushButton;
 
 namespace forms::qt {
 
-enum class BoxIcon {
-  None,   // the warning and error texts of the calculation
-  Error,  // the default error box for an error that escaped a handler
-};
-
 class MessageBox final : public QDialog {
   Q_OBJECT
 
  public:
-  // Builds the box at its final size, centred on the screen that shows
-  // `owner` (the main window; the primary screen without one). The text is
-  // wrapped at half that screen's width.
-  MessageBox(const QString& text, BoxIcon icon, QWidget* owner);
+  // Builds the box at its final size, laid out by forms/message_box_layout.h,
+  // centred on the screen that shows `owner` (the main window; the primary
+  // screen without one). The text is wrapped at half that screen's width.
+  MessageBox(const QString& text, const QString& caption, BoxIcon icon, QWidget* owner);
 
   // Shows the box application-modal and returns once it is closed: by "OK",
   // Enter, Esc, Space, its close box or Alt+F4, or because the program was
-  // told to end. Returns at once, showing nothing, while the program ends.
+  // told to end. Returns at once, showing nothing, where the program was
+  // told to end while the box was built.
   void Run();
 
   QPushButton* OkButton() const { return ok_button_; }
@@ -38,7 +36,6 @@ class MessageBox final : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Places the box so that its frame, of the given margins around the box,
@@ -47,9 +44,9 @@ class MessageBox final : public QDialog {
 
   QRect screen_rect_;
   // The frame that the box was placed for before it was first shown, and
-  // whether the box has been checked against its real frame since.
+  // whether a check against its real frame is under way or done.
   QMargins expected_frame_;
-  bool placed_in_frame_ = false;
+  bool frame_checked_ = false;
   QLabel* text_label_ = nullptr;
   QPushButton* ok_button_ = nullptr;
 };
@@ -66,5 +63,9 @@ class BoxSignals final : public QObject {
 };
 
 BoxSignals& Boxes();
+
+// Closes every message box as if cancelled: the program is told to end, and
+// each box's nested loop returns into the handler that showed it.
+void CloseOpenBoxes();
 
 }  // namespace forms::qt

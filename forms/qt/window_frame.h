@@ -3,6 +3,8 @@
 
 #include <QMargins>
 
+#include <functional>
+
 class QWidget;
 
 namespace forms::qt {
@@ -19,5 +21,12 @@ QMargins FrameMargins(const QWidget* window);
 // the manager frames both alike; empty without either. Creates the
 // window's platform window, with the flags and size that it has now.
 QMargins ExpectedFrameMargins(QWidget* window, const QWidget* like);
+
+// Calls `then` once with the frame that `window` has at the next exposure
+// of its platform window, the first after it is shown, when the window
+// manager has framed it: a window placed for the frame it expected is set
+// right there where the real one differs. Nothing where the window has no
+// platform window yet.
+void WhenFramed(QWidget* window, std::function<void(const QMargins& frame)> then);
 
 }  // namespace forms::qt

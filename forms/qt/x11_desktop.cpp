@@ -57,14 +57,14 @@ std::optional<std::vector<uint32_t>> Property(xcb_connection_t* connection, xcb_
 
 class CloseRequestFilter final : public QAbstractNativeEventFilter {
  public:
-  CloseRequestFilter(xcb_connection_t* connection, std::function<bool()> box_open, std::function<void()> request_end)
-      : box_open_(std::move(box_open)), request_end_(std::move(request_end)) {
+  CloseRequestFilter(xcb_connection_t* connection, std::function<bool()> close_requested)
+      : close_requested_(std::move(close_requested)) {
     wm_protocols_ = Atom(connection, "WM_PROTOCOLS");
     wm_delete_window_ = Atom(connection, "WM_DELETE_WINDOW");
   }
 
   bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr*) override {
-    if (event_type != "xcb_generic_event_t" || !box_open_()) return false;
+    if (event_type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
     const auto* client_message = reinterpret_cast<const xcb_client_message_event_t*>(event);
@@ -75,13 +75,11 @@ class CloseRequestFilter final : public QAbstractNativeEventFilter {
       if (qobject_cast<MessageBox*>(w) != nullptr && w->internalWinId() == client_message->window)
         return false;  // the box's own close box: the box closes itself
     }
-    request_end_();
-    return true;
+    return close_requested_();
   }
 
  private:
-  std::function<bool()> box_open_;
-  std::function<void()> request_end_;
+  std::function<bool()> close_requested_;
   xcb_atom_t wm_protocols_ = XCB_ATOM_NONE;
   xcb_atom_t wm_delete_window_ = XCB_ATOM_NONE;
 };
@@ -109,11 +107,10 @@ class FrameExtentsAnswer final : public QAbstractNativeEventFilter {
 
 }  // namespace
 
-std::unique_ptr<QAbstractNativeEventFilter> MakeCloseRequestFilter(std::function<bool()> box_open,
-                                                                   std::function<void()> request_end) {
+std::unique_ptr<QAbstractNativeEventFilter> MakeCloseRequestFilter(std::function<bool()> close_requested) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return nullptr;
-  return std::make_unique<CloseRequestFilter>(connection, std::move(box_open), std::move(request_end));
+  return std::make_unique<CloseRequestFilter>(connection, std::move(close_requested));
 }
 
 std::optional<QMargins> AskFrameExtents(QWidget* window) {

@@ -20,11 +20,11 @@ namespace forms::qt {
 
 // While a box is open, Qt drops a close request for the main window, which
 // the box blocks. On X11 such a request (the close command of a taskbar or of
-// the window manager) is a WM_DELETE_WINDOW message; the filter calls
-// `request_end` for one that comes for a window other than a box while
-// `box_open` holds. nullptr where the program does not run on X11.
-std::unique_ptr<QAbstractNativeEventFilter> MakeCloseRequestFilter(std::function<bool()> box_open,
-                                                                   std::function<void()> request_end);
+// the window manager) is a WM_DELETE_WINDOW message; the filter passes one
+// that comes for a window other than a box to `close_requested`
+// (Application::EndIfBoxOpen), and drops it where that returns true.
+// nullptr where the program does not run on X11.
+std::unique_ptr<QAbstractNativeEventFilter> MakeCloseRequestFilter(std::function<bool()> close_requested);
 
 // The frame (left, top, right, bottom) that the window manager will give
 // `window`, which it does not manage yet, as it would frame it with the
@@ -38,8 +38,7 @@ std::optional<QMargins> AskFrameExtents(QWidget* window);
 
 #else
 
-inline std::unique_ptr<QAbstractNativeEventFilter> MakeCloseRequestFilter(std::function<bool()>,
-                                                                          std::function<void()>) {
+inline std::unique_ptr<QAbstractNativeEventFilter> MakeCloseRequestFilter(std::function<bool()>) {
   return nullptr;
 }
 

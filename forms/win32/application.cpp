@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "forms/toolkit.h"
 #include "forms/win32/native.h"
 
 namespace forms {
@@ -20,24 +21,11 @@ HICON LoadProgramIcon(int width_metric, int height_metric) {
   return icon != nullptr ? icon : LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
 }
 
-std::wstring ProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   static const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
   if (message == WM_SETTINGCHANGE || (message == taskbar_created && taskbar_created != 0)) {
-    // The thread keeps the locale that it started with until told to take
-    // the user's current one.
-    SetThreadLocale(LOCALE_USER_DEFAULT);
+    // What the settings are read for, and how (the thread's locale included),
+    // is the program's hook's business.
     if (instance != nullptr) win32::RunGuarded([] { instance->SettingsChanged(); });
     return 0;
   }
@@ -73,10 +61,8 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       }
       return 0;
     case WM_QUERYENDSESSION:
-      return TRUE;
     case WM_ENDSESSION:
-      if (wparam != 0 && instance != nullptr) instance->RequestEnd();
-      return 0;
+      return win32::SessionEndMessage(message, wparam);
     default:
       return DefWindowProcW(hwnd, message, wparam, lparam);
   }
@@ -84,7 +70,25 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
 
 }  // namespace
 
+std::string ProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return win32::Narrow(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 namespace win32 {
+
+LRESULT SessionEndMessage(UINT message, WPARAM wparam) {
+  if (message == WM_QUERYENDSESSION) return TRUE;
+  if (wparam != 0 && instance != nullptr) instance->RequestEnd();
+  return 0;
+}
 
 HICON BigIcon() {
   static const HICON icon = LoadProgramIcon(SM_CXICON, SM_CYICON);
@@ -97,17 +101,6 @@ HICON SmallIcon() {
 }
 
 }  // namespace win32
-
-// The name's characters after the first are lower-cased in UTF-16 by the
-// system's own case table, as the desktop compares file names.
-std::string ApplicationTitleFromPath(std::string_view path) {
-  std::wstring name = win32::Widen(path);
-  if (const auto slash = name.find_last_of(L"\\/"); slash != std::wstring::npos) name.erase(0, slash + 1);
-  if (const auto dot = name.find(L'.'); dot != std::wstring::npos) name.resize(dot);
-  const std::size_t first = name.size() >= 2 && IS_HIGH_SURROGATE(name[0]) && IS_LOW_SURROGATE(name[1]) ? 2 : 1;
-  if (name.size() > first) CharLowerBuffW(name.data() + first, static_cast<DWORD>(name.size() - first));
-  return win32::Narrow(name);
-}
 
 Application::Native::Native(Application& application) : app(application) {
   big_icon = win32::BigIcon();
@@ -135,7 +128,7 @@ Application::Application(int& argc, char** argv) {
   // Positions are pixels of the screen: the system must not stretch the
   // window, the layout scales itself by the base font (forms/density.h).
   SetProcessDPIAware();
-  title_ = ApplicationTitleFromPath(win32::Narrow(ProgramPath()));
+  title_ = ApplicationTitleFromPath(ProgramPath());
   instance = this;
   native_ = std::make_unique<Native>(*this);
 }

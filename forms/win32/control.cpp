@@ -1,6 +1,5 @@
 // What every control has in common on Win32: its child window, its place,
 // its font, its focus, and the routing of a child button's clicks.
-#include <algorithm>
 #include <exception>
 
 #include "forms/control.h"
@@ -152,17 +151,9 @@ void FocusFromKeyboard(Control& control) {
 
 }  // namespace win32
 
-Control::Control(Container& parent, std::string_view name) : parent_(parent) {
-  SetName(name);
-  parent.controls_.push_back(this);
-}
+void NativeControlDeleter::operator()(NativeControl* native) const { delete native; }
 
-Control::~Control() {
-  auto& siblings = parent_.controls_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-}
-
-void Control::Attach(std::unique_ptr<NativeControl> native) { native_ = std::move(native); }
+void Control::Attach(std::unique_ptr<NativeControl> native) { native_.reset(native.release()); }
 
 Rect Control::Bounds() const { return native_->bounds; }
 

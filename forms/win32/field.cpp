@@ -3,6 +3,7 @@
 // places the caret, as the EDIT does by itself.
 #include "forms/field.h"
 
+#include "forms/control_measures.h"
 #include "forms/win32/native.h"
 
 namespace forms {
@@ -51,7 +52,7 @@ void Field::FitHeightToFont() {
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old_font);
   Rect bounds = Bounds();
-  bounds.height = metrics.tmHeight + 8;
+  bounds.height = FieldHeight(metrics.tmHeight);
   SetBounds(bounds);
 }
 

@@ -5,7 +5,9 @@
 #include "forms/form.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "forms/control_measures.h"
 #include "forms/tab_order.h"
 #include "forms/win32/native.h"
 
@@ -95,10 +97,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
       Application* app = Application::Instance();
       // A box is open: the program is told to end; the box closes as if
       // cancelled, and the run ends when its handler has finished.
-      if (app != nullptr && app->GetNative().open_boxes > 0) {
-        app->RequestEnd();
-        return 0;
-      }
+      if (app != nullptr && app->EndIfBoxOpen()) return 0;
       ShowWindow(hwnd, SW_HIDE);
       if (app != nullptr && app->GetNative().main_window == hwnd) PostQuitMessage(0);
       return 0;
@@ -115,10 +114,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
       }
       return DefWindowProcW(hwnd, message, wparam, lparam);
     case WM_QUERYENDSESSION:
-      return TRUE;
     case WM_ENDSESSION:
-      if (wparam != 0 && Application::Instance() != nullptr) Application::Instance()->RequestEnd();
-      return 0;
+      return win32::SessionEndMessage(message, wparam);
     default:
       return win32::CallBaseProc(*native, hwnd, message, wparam, lparam);
   }
@@ -207,13 +204,9 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
 }
 
 Size Form::ScrollExtent() const {
-  Size extent;
-  for (const Control* control : Controls()) {
-    const Rect bounds = control->Bounds();
-    extent.width = std::max(extent.width, bounds.Right());
-    extent.height = std::max(extent.height, bounds.Bottom());
-  }
-  return extent;
+  std::vector<Rect> controls;
+  for (const Control* control : Controls()) controls.push_back(control->Bounds());
+  return forms::ScrollExtent(controls);
 }
 
 void Form::Show() {

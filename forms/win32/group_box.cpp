@@ -3,6 +3,7 @@
 // frame and the caption where the classic desktop puts them.
 #include "forms/group_box.h"
 
+#include "forms/control_measures.h"
 #include "forms/win32/native.h"
 
 namespace forms {
@@ -19,13 +20,12 @@ void Paint(NativeControl& native, HWND hwnd) {
   GetTextExtentPoint32W(dc, L"0", 1, &zero);
   const int text_height = zero.cy;
 
-  // The top line runs through the middle of the caption's line: 5 pixels
-  // down for a text height of 13. Etched: a light frame one pixel down and
-  // right of a dark one.
-  const int top = text_height / 2 - 1;
-  RECT light{client.left + 1, top + 1, client.right, client.bottom};
+  // Etched: a light frame one pixel down and right of a dark one.
+  const GroupBoxFrame frame = GroupBoxFrameOf(win32::SizeOf(client), text_height);
+  RECT dark{frame.dark.left, frame.dark.top, frame.dark.Right(), frame.dark.Bottom()};
+  RECT light = dark;
+  OffsetRect(&light, 1, 1);
   FrameRect(dc, &light, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
-  RECT dark{client.left, top, client.right - 1, client.bottom - 1};
   FrameRect(dc, &dark, GetSysColorBrush(COLOR_BTNSHADOW));
 
   const int length = GetWindowTextLengthW(hwnd);
@@ -33,7 +33,7 @@ void Paint(NativeControl& native, HWND hwnd) {
     std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
     caption.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, caption.data(), length + 1)));
     // On the box's colour, so that the line is broken behind the text.
-    RECT text{8, 0, 0, text_height};
+    RECT text{frame.caption_left, 0, 0, text_height};
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_CALCRECT);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));

@@ -13,12 +13,6 @@ namespace {
 
 bool Down(int key) { return GetKeyState(key) < 0; }
 
-// Controls that use the arrow keys themselves: a field moves its caret.
-bool TakesArrows(const Control* control) {
-  return control == nullptr || control->Native().Kind() == NativeKind::Field ||
-         control->Native().Kind() == NativeKind::Label;
-}
-
 }  // namespace
 
 bool PreTranslate(const MSG& msg) {
@@ -45,7 +39,7 @@ bool PreTranslate(const MSG& msg) {
     case VK_UP:
     case VK_RIGHT:
     case VK_DOWN: {
-      if (TakesArrows(control)) return false;
+      if (control == nullptr || !control->ArrowsMoveFocus()) return false;
       const bool forward = msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN;
       if (Control* next = NextSibling(*control, forward)) RunGuarded([next] { FocusFromKeyboard(*next); });
       return true;

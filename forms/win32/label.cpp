@@ -2,6 +2,7 @@
 // to its text, that the mouse passes through.
 #include "forms/label.h"
 
+#include "forms/control_measures.h"
 #include "forms/win32/native.h"
 
 namespace forms {
@@ -64,11 +65,8 @@ void Label::SetFontColour(Colour colour) {
   InvalidateRect(Native().hwnd, nullptr, TRUE);
 }
 
-void Label::SetAnnounced(bool announced) { announced_ = announced; }
-
 void Label::AdjustBounds() {
-  // An empty text measures as one blank, so the label keeps a line's height.
-  const std::wstring text = text_.empty() ? std::wstring(L" ") : win32::Widen(text_);
+  const std::wstring text = win32::Widen(LabelMeasuredText(text_));
   HDC dc = win32::MeasureDC();
   HGDIOBJ old_font = SelectObject(dc, Native().EffectiveFont());
   RECT extent{0, 0, 0, 0};
@@ -76,11 +74,7 @@ void Label::AdjustBounds() {
   SelectObject(dc, old_font);
 
   const Rect old = Bounds();
-  Rect fitted = old;
-  fitted.width = extent.right - extent.left;
-  fitted.height = extent.bottom - extent.top;
-  // A right-aligned label keeps its right edge.
-  if (alignment_ == Alignment::Right) fitted.left = old.Right() - fitted.width;
+  const Rect fitted = FitLabel(old, win32::SizeOf(extent), alignment_);
   if (fitted != old) SetBounds(fitted);
 }
 

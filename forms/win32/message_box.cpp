@@ -1,13 +1,10 @@
 // The message box: a window of our own (the system's MessageBox cannot give
 // this layout and beeps), modal over the main window, run by a nested event
 // loop that passes on everything else, the settings broadcast included.
-#include "forms/message_box.h"
-#include "forms/message_box_measures.h"
-
-#include <algorithm>
-
 #include "forms/application.h"
-#include "forms/density.h"
+#include "forms/geometry.h"
+#include "forms/message_box_layout.h"
+#include "forms/toolkit.h"
 #include "forms/win32/message_box_keys.h"
 #include "forms/win32/native.h"
 
@@ -15,8 +12,6 @@ namespace forms {
 namespace {
 
 constexpr const wchar_t* kBoxClass = L"FormsMessageBox";
-
-using namespace box_measures;
 
 constexpr UINT kTextFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
 
@@ -54,16 +49,10 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
   }
 }
 
-std::wstring BoxCaption() {
-  if (const Application* app = Application::Instance()) return win32::Widen(app->Title());
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return win32::Widen(ApplicationTitleFromPath(win32::Narrow(path)));
-}
+}  // namespace
 
-void ShowBox(std::string_view utf8_text, bool error_icon) {
+void RunMessageBox(std::string_view utf8_text, const std::string& caption, BoxIcon icon) {
   Application* app = Application::Instance();
-  if (app != nullptr && app->Ending()) return;
   win32::RegisterClassOnce(kBoxClass, BoxProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   HWND owner = app != nullptr ? app->GetNative().main_window : nullptr;
 
@@ -80,57 +69,43 @@ void ShowBox(std::string_view utf8_text, bool error_icon) {
 
   HDC dc = GetDC(nullptr);
   const int density = GetDeviceCaps(dc, LOGPIXELSY);
-  const auto px = [density](int at_96) { return MulDivRounded(at_96, density, kMeasuresDensity); };
   // The text wrapped at word breaks within half the screen's width.
   const std::wstring text = win32::Widen(utf8_text);
-  RECT text_rect{0, 0, std::max(1L, (screen.right - screen.left) / 2), 0};
+  RECT text_rect{0, 0, MessageBoxWrapWidth(static_cast<int>(screen.right - screen.left)), 0};
   HGDIOBJ old_font = SelectObject(dc, font);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &text_rect, kTextFormat | DT_CALCRECT);
   SelectObject(dc, old_font);
   ReleaseDC(nullptr, dc);
-  const int text_width = text_rect.right - text_rect.left;
-  const int text_height = text_rect.bottom - text_rect.top;
-
-  int text_left = px(kHorzMargin);
-  int content_height = text_height;
-  if (error_icon) {
-    text_left += px(kIconSize) + px(kIconTextSpacing);
-    content_height = std::max(content_height, px(kIconSize));
-  }
-  const int client_width = std::max(text_left + text_width, px(kHorzMargin) + px(kButtonWidth)) + px(kHorzMargin);
-  const int button_top = px(kVertMargin) + content_height + px(kTextButtonSpacing);
-  const int client_height = button_top + px(kButtonHeight) + px(kVertMargin);
+  const MessageBoxLayout layout = LayOutMessageBox(win32::SizeOf(text_rect), icon == BoxIcon::Error, density);
 
   // A fixed dialog frame with a close box; centred, frame included.
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD ex_style = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
-  RECT outer{0, 0, client_width, client_height};
+  RECT outer{0, 0, layout.client.width, layout.client.height};
   AdjustWindowRectEx(&outer, style, FALSE, ex_style);
-  const int outer_width = outer.right - outer.left;
-  const int outer_height = outer.bottom - outer.top;
-  const int left = screen.left + (screen.right - screen.left - outer_width) / 2;
-  const int top = screen.top + (screen.bottom - screen.top - outer_height) / 2;
+  const Rect place = CentreOnScreen(win32::SizeOf(outer), win32::FromRECT(screen));
 
   BoxState state;
-  HWND box = CreateWindowExW(ex_style, kBoxClass, BoxCaption().c_str(), style, left, top, outer_width, outer_height,
-                             owner, nullptr, win32::Instance(), nullptr);
+  HWND box = CreateWindowExW(ex_style, kBoxClass, win32::Widen(caption).c_str(), style, place.left, place.top,
+                             place.width, place.height, owner, nullptr, win32::Instance(), nullptr);
   SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-  HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, text_left,
-                               px(kVertMargin), text_width, text_height, box, nullptr, win32::Instance(), nullptr);
+  HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                               layout.text.left, layout.text.top, layout.text.width, layout.text.height, box, nullptr,
+                               win32::Instance(), nullptr);
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (error_icon) {
-    HWND icon = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, px(kHorzMargin),
-                                px(kVertMargin), px(kIconSize), px(kIconSize), box, nullptr, win32::Instance(), nullptr);
-    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_ERROR))),
-                 0);
+  if (icon == BoxIcon::Error) {
+    HWND icon_window = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, layout.icon.left,
+                                       layout.icon.top, layout.icon.width, layout.icon.height, box, nullptr,
+                                       win32::Instance(), nullptr);
+    SendMessageW(icon_window, STM_SETICON,
+                 reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_ERROR))), 0);
   }
   // "OK" is default, cancel and focused: every way of closing is the same.
   HWND ok = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                            (client_width - px(kButtonWidth)) / 2, button_top, px(kButtonWidth), px(kButtonHeight),
-                            box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), win32::Instance(), nullptr);
+                            layout.button.left, layout.button.top, layout.button.width, layout.button.height, box,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), win32::Instance(), nullptr);
   SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-  if (app != nullptr) ++app->GetNative().open_boxes;
   ShowWindow(box, SW_SHOW);
   SetFocus(ok);
   // Disabled only once the box is active, so that the main window keeps a
@@ -153,10 +128,7 @@ void ShowBox(std::string_view utf8_text, bool error_icon) {
   SetWindowLongPtrW(box, GWLP_USERDATA, 0);
   DestroyWindow(box);
   DeleteObject(font);
-  if (app != nullptr) --app->GetNative().open_boxes;
 }
-
-}  // namespace
 
 namespace win32 {
 
@@ -183,9 +155,5 @@ bool MessageBoxKey(const MSG& msg) {
 }
 
 }  // namespace win32
-
-void ShowMessage(std::string_view text) { ShowBox(text, false); }
-
-void ShowErrorBox(std::string_view text) { ShowBox(text, true); }
 
 }  // namespace forms

@@ -87,11 +87,16 @@ class Application::Native {
   HICON small_icon = nullptr;
   // The first window shown, whose closing ends the run.
   HWND main_window = nullptr;
-  // Message boxes open now (they nest).
-  int open_boxes = 0;
 };
 
 namespace win32 {
+
+// A system rectangle (its edges) as the layer's (its near edges and size).
+inline Rect FromRECT(const RECT& r) {
+  return Rect{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+              static_cast<int>(r.bottom - r.top)};
+}
+inline Size SizeOf(const RECT& r) { return Size{static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)}; }
 
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
@@ -151,6 +156,12 @@ HICON SmallIcon();
 
 // Works out the window's scroll extent again and updates its scroll bars.
 void UpdateScroll(Form& form);
+
+// WM_QUERYENDSESSION and WM_ENDSESSION, which every top-level window of the
+// program hears (the application's window and each form): the session may
+// end, and when it does the program is told to end (Application::RequestEnd).
+// Returns the message's result.
+LRESULT SessionEndMessage(UINT message, WPARAM wparam);
 
 }  // namespace win32
 }  // namespace forms

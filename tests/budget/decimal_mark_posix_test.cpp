@@ -49,5 +49,17 @@ TEST_F(LocaleEnvironment, AnUnknownLocaleGivesFullStop) {
   EXPECT_EQ(MarkUnder("xx_NOWHERE.UTF-8", nullptr, nullptr), '.');
 }
 
+// The settings hook of the program: the settings as they are at the notice,
+// not as they were at the start.
+TEST_F(LocaleEnvironment, RereadingTakesTheSettingsAsTheyAreNow) {
+  ASSERT_EQ(MarkUnder(nullptr, nullptr, "ru_RU.UTF-8"), ',');
+  Set("LC_ALL", "C.UTF-8");
+  RereadUserDecimalMark();
+  EXPECT_EQ(DecimalMark(), '.');
+  Set("LC_ALL", "ru_RU.UTF-8");
+  RereadUserDecimalMark();
+  EXPECT_EQ(DecimalMark(), ',');
+}
+
 }  // namespace
 }  // namespace budget

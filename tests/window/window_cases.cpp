@@ -226,6 +226,44 @@ Point InClientArea(std::string_view name) {
   return origin;
 }
 
+const std::vector<DensityCase>& DensityCases() {
+  static const std::vector<DensityCase> cases = {
+      // 11 px, the 13-pixel strike: the layout as stored.
+      {"96dpi", 96, 13, 13, 16, false, 393, 537,
+       {{"GroupBox2", 8, 160, 385, 305}, {"Button1", 8, 496, 385, 41}, {"Edit16", 176, 12, 121, 21}}},
+      // 11 * 1.25 = 13.75 gives 14, the 13-pixel character strike (line 16);
+      // Label1 11 * 16/13 = 13.5 gives 14 (line 16), Label17 13 * 16/13 = 16
+      // (line 20).
+      {"120dpi", 120, 16, 16, 20, true, 484, 661,
+       {// 16/13: 8 -> 9.85 -> 10, 160 -> 196.9 -> 197, 393 -> 483.7 -> 484,
+        // 465 -> 572.3 -> 572.
+        {"GroupBox2", 10, 197, 474, 375},
+        // 496 -> 610.46 -> 610, 537 -> 660.9 -> 661: 51 high, where
+        // 41 * 16/13 alone would round to 50.
+        {"Button1", 10, 610, 474, 51},
+        // In Panel1: 88 -> 108.3 -> 108, 8 -> 10, 137 -> 168.6 -> 169,
+        // 25 -> 30.8 -> 31.
+        {"RadioButton5", 108, 10, 61, 21},
+        // 104 -> 128, 145 -> 178.5 -> 178.
+        {"GroupBox3", 10, 128, 474, 50},
+        // In GroupBox3: 176 -> 216.6 -> 217, 12 -> 14.8 -> 15,
+        // 297 -> 365.5 -> 366; the field's height is its font's, 16 + 8.
+        {"Edit16", 217, 15, 149, 24}}},
+      // 16.5 gives 17, the 16-pixel character strike (line 20); Label1 16.9
+      // gives 17 and Label17 20, both the largest strike (line 20).
+      {"144dpi", 144, 20, 20, 20, true, 605, 826,
+       {// 20/13: 8 -> 12.3 -> 12, 160 -> 246.2 -> 246, 393 -> 604.6 -> 605,
+        // 465 -> 715.4 -> 715.
+        {"GroupBox2", 12, 246, 593, 469},
+        // 16 -> 24.6 -> 25, 256 -> 393.8 -> 394, 193 -> 296.9 -> 297,
+        // 289 -> 444.6 -> 445.
+        {"Panel1", 25, 394, 272, 51},
+        // 496 -> 763.1 -> 763, 537 -> 826.2 -> 826.
+        {"Button1", 12, 763, 593, 63}}},
+  };
+  return cases;
+}
+
 const std::vector<TabCycle>& TabCycles() {
   // Within a group of radio buttons Tab stops at the checked one only; with
   // no xWDM button checked the panel has no stop at all.

@@ -93,6 +93,27 @@ struct Point {
 // area: its own place plus that of every enclosing box, by the rows above.
 Point InClientArea(std::string_view name);
 
+// The window on a screen of another density: every edge of the layout is
+// scaled by the base font's new text height over 13 and rounded, so sizes
+// follow from the rounded edges; a field takes its font's height (text
+// height + 8) and a label its text's size. The window's own place and
+// outer size stay.
+struct ScaledBox {
+  std::string name;
+  int left, top, width, height;  // in the parent's client coordinates
+};
+struct DensityCase {
+  std::string tag;
+  int dpi;
+  int text_height;          // of the base font: its strike's line height
+  int label1_text_height;   // Label1's own font, scaled by the same ratio
+  int verdict_text_height;  // the verdict label's larger font
+  bool scrolls;             // both scroll bars show
+  int extent_width, extent_height;
+  std::vector<ScaledBox> boxes;  // a few rectangles worked out by hand
+};
+const std::vector<DensityCase>& DensityCases();
+
 // ---------------------------------------------------------------- keys
 
 enum class Key { kEnter, kKeypadEnter, kEscape, kSpace, kTab, kF4, kLetterA, kLeft, kRight, kUp, kDown };

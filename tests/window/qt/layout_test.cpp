@@ -20,6 +20,16 @@ namespace {
 // machine.
 constexpr int kTryMs = 20000;
 
+// The table's rectangle of `name`, in its parent's client coordinates.
+QRect TableRect(std::string_view name) {
+  const window_cases::ControlBox* box = window_cases::BoxOf(name);
+  return box != nullptr ? QRect(box->left, box->top, box->width, box->height) : QRect();
+}
+
+forms::Size ExtentAtStart() {
+  return {window_cases::AtStart().extent_width, window_cases::AtStart().extent_height};
+}
+
 }  // namespace
 
 // The frame that the platform draws around a window.
@@ -131,7 +141,7 @@ class WindowLayoutTest : public QObject {
     const QRect outer(start.left, start.top, start.outer_width, start.outer_height);
     QCOMPARE(window->frameGeometry(), outer);
     QCOMPARE(window->geometry(), outer.marginsRemoved(FrameMarginsOf(*window)));
-    QCOMPARE(form_->ScrollExtent(), (forms::Size{start.extent_width, start.extent_height}));
+    QCOMPARE(form_->ScrollExtent(), ExtentAtStart());
     QVERIFY(!window->horizontalScrollBar()->isVisible());
     QVERIFY(!window->verticalScrollBar()->isVisible());
   }
@@ -178,8 +188,8 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(form_->ScrollExtent().width, 8 + widget->width());
     QTRY_VERIFY_WITH_TIMEOUT(window->horizontalScrollBar()->isVisible(), kTryMs);
     verdict->SetText("");
-    if (HasBitmapDialogFace(widget)) QCOMPARE(widget->geometry(), QRect(8, 472, 3, 16));
-    QCOMPARE(form_->ScrollExtent(), (forms::Size{393, 537}));
+    if (HasBitmapDialogFace(widget)) QCOMPARE(widget->geometry(), TableRect("Label17"));
+    QCOMPARE(form_->ScrollExtent(), ExtentAtStart());
     QTRY_VERIFY_WITH_TIMEOUT(!window->horizontalScrollBar()->isVisible(), kTryMs);
   }
 
@@ -201,8 +211,8 @@ class WindowLayoutTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window->horizontalScrollBar()->isVisible(), horizontal, kTryMs);
     QTRY_COMPARE_WITH_TIMEOUT(window->verticalScrollBar()->isVisible(), vertical, kTryMs);
     // Nothing moves or stretches with the window.
-    QCOMPARE(WidgetOf(*form_->Button1)->geometry(), QRect(8, 496, 385, 41));
-    QCOMPARE(WidgetOf(*form_->GroupBox2)->geometry(), QRect(8, 160, 385, 305));
+    QCOMPARE(WidgetOf(*form_->Button1)->geometry(), TableRect("Button1"));
+    QCOMPARE(WidgetOf(*form_->GroupBox2)->geometry(), TableRect("GroupBox2"));
     window->resize(406, 555);
   }
 

@@ -32,7 +32,8 @@ class WindowKeyboardTest : public QObject {
     QCOMPARE(form_->FocusedControl(), Find<forms::Control>(*form_, start.focus));
     QCOMPARE(LineEdit(Find<forms::Field>(*form_, start.focus))->selectedText(), FromUtf8(start.selected));
     QCOMPARE(FromUtf8(Find<forms::Field>(*form_, start.focus)->SelectedText()), FromUtf8(start.selected));
-    for (const std::string& name : start.checked) QVERIFY2(Find<forms::RadioButton>(*form_, name)->Checked(), name.c_str());
+    for (const std::string& name : start.checked)
+      QVERIFY2(Find<forms::RadioButton>(*form_, name)->Checked(), name.c_str());
     for (const std::string& name : start.unchecked)
       QVERIFY2(!Find<forms::RadioButton>(*form_, name)->Checked(), name.c_str());
     // What the screen shows, read from the widgets.
@@ -162,10 +163,10 @@ class WindowKeyboardTest : public QObject {
     QTest::mouseClick(WidgetOf(*form_->Button1), Qt::LeftButton);
     QCOMPARE(FocusName(), QStringLiteral("Button1"));
     QVERIFY(form_->Button1->Focused());
-    QCOMPARE(FromUtf8(form_->Label17->Text()), QStringLiteral("Система не работоспособна! Не хватает: 3дБ"));
+    QCOMPARE(FromUtf8(form_->Label17->Text()), FromUtf8(window_cases::kShort) + QStringLiteral("3дБ"));
     form_->Edit16->SetText("0");
     Press(Qt::Key_Return);
-    QCOMPARE(FromUtf8(form_->Label17->Text()), QStringLiteral("Система работоспособна. Избыток: 0дБ"));
+    QCOMPARE(FromUtf8(form_->Label17->Text()), FromUtf8(window_cases::kOperable) + QStringLiteral("0дБ"));
   }
 
  private:

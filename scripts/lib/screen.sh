@@ -96,6 +96,12 @@ screen__stop_on_exit() {
   fi
   case $own in *screen_stop*) return ;; esac
   trap -- "${own:+$own; }screen_stop" EXIT
+  # bash runs no EXIT trap when a signal ends it: these end it by exit
+  # instead, unless the script handles them itself.
+  local signal
+  for signal in HUP INT TERM; do
+    [ -n "$(trap -p "$signal")" ] || trap -- "exit 1" "$signal"
+  done
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

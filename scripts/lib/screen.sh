@@ -27,12 +27,19 @@ SCREEN_DIR=
 
 # Reads one line from the screen's FIFO into the variable NAME, waiting while
 # the process PID lives, for up to SECONDS. Fails when the process ends first
-# or the time runs out.
+# or the time runs out. A line may come in parts (Xvfb writes the number and
+# the newline apart) and a read that times out keeps the part it got, so the
+# parts are joined.
 screen__await() {  # screen__await NAME PID SECONDS
   local -n screen__line=$1
-  local second
+  local second part line=
   for ((second = 0; second < $3; ++second)); do
-    read -r -t 1 -u "$SCREEN_FIFO_FD" screen__line && return 0
+    part=
+    if read -r -t 1 -u "$SCREEN_FIFO_FD" part; then
+      screen__line=$line$part
+      return 0
+    fi
+    line=$line$part
     kill -0 "$2" 2>/dev/null || return 1
   done
   return 1
@@ -61,7 +68,10 @@ screen_start() {  # screen_start [--no-wm]
 
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SCREEN_DIR/ready" >"$SCREEN_DIR/xvfb.log" 2>&1 &
   SCREEN_XVFB_PID=$!
-  screen__await display "$SCREEN_XVFB_PID" 30 || { screen__fail "Xvfb did not start" "$SCREEN_DIR/xvfb.log"; return; }
+  if ! screen__await display "$SCREEN_XVFB_PID" 30 || ! [[ $display =~ ^[0-9]+$ ]]; then
+    screen__fail "Xvfb did not start" "$SCREEN_DIR/xvfb.log"
+    return
+  fi
   export DISPLAY=":$display"
 
   if [ -n "$window_manager" ]; then

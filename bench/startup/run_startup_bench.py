@@ -22,29 +22,14 @@ import subprocess
 import sys
 import time
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "scripts", "lib"))
+from screen import virtual_screen  # noqa: E402
+
 TIME_TARGET = 1.15
 MEMORY_TARGET = 1.10
 WARM_UP_RUNS = 3
 PROBE_LINE = re.compile(r"painted_monotonic_ns=(\d+) since_start_ms=(\d+) peak_rss_kib=(\d+)")
-
-
-def free_display():
-    for n in range(91, 190):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    sys.exit("no free display")
-
-
-def start_xvfb(display):
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        if subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL).returncode == 0:
-            return xvfb
-        time.sleep(0.1)
-    xvfb.kill()
-    sys.exit("Xvfb did not start")
 
 
 def run_once(program, env):
@@ -70,24 +55,18 @@ def main():
     for path in programs.values():
         if not os.access(path, os.X_OK):
             sys.exit(f"{path} is not built")
-    for tool in ("Xvfb", "xdpyinfo"):
-        if shutil.which(tool) is None:
-            sys.exit(f"{tool} is not installed")
+    if shutil.which("Xvfb") is None:
+        sys.exit("Xvfb is not installed")
 
-    display = free_display()
-    xvfb = start_xvfb(display)
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
     results = {name: [] for name in programs}
-    try:
+    with virtual_screen(window_manager=False) as display:
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
         for i in range(WARM_UP_RUNS + args.runs):
             order = list(programs) if i % 2 == 0 else list(reversed(programs))
             for name in order:
                 sample = run_once(programs[name], env)
                 if i >= WARM_UP_RUNS:
                     results[name].append(sample)
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
 
     medians = {name: (statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples))
                for name, samples in results.items()}

@@ -23,15 +23,12 @@ import subprocess
 import sys
 import time
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "scripts", "lib"))
+from screen import virtual_screen  # noqa: E402
+
 WARM_UP_RUNS = 3
 PROBE_LINE = re.compile(r"painted peak_working_set_kib=(\d+)")
-
-
-def free_display():
-    for n in range(401, 499):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    sys.exit("no free display")
 
 
 def run_once(program, env):
@@ -57,37 +54,28 @@ def main():
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--runs", type=int, default=40)
     args = parser.parse_args()
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    subprocess.run([os.path.join(root, "scripts", "wine-prefix.sh"), args.prefix], check=True)
+    subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix.sh"), args.prefix], check=True)
     programs = {
         "calculator": os.path.join(args.build, "bench", "win32", "tessavo_startup_probe.exe"),
         "bare": os.path.join(args.build, "bench", "win32", "bare_window_probe.exe"),
     }
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.abspath(args.prefix), WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8")
-    for _ in range(100):
-        if subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
-            break
-        time.sleep(0.1)
-    # One wineserver for the whole run: no program pays for starting it.
-    server = subprocess.Popen(["wineserver", "-f", "-p"], env=env)
     results = {name: ([], []) for name in programs}
-    try:
-        for run in range(WARM_UP_RUNS + args.runs):
-            order = list(programs) if run % 2 == 0 else list(reversed(programs))
-            for name in order:
-                ms, kib = run_once(programs[name], env)
-                if run >= WARM_UP_RUNS:
-                    results[name][0].append(ms)
-                    results[name][1].append(kib)
-    finally:
-        subprocess.run(["wineserver", "-k"], env=env)
-        server.wait()
-        xvfb.terminate()
-        xvfb.wait()
+    with virtual_screen(window_manager=False) as display:
+        env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.abspath(args.prefix), WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree,mshtml=", LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8")
+        # One wineserver for the whole run: no program pays for starting it.
+        server = subprocess.Popen(["wineserver", "-f", "-p"], env=env)
+        try:
+            for run in range(WARM_UP_RUNS + args.runs):
+                order = list(programs) if run % 2 == 0 else list(reversed(programs))
+                for name in order:
+                    ms, kib = run_once(programs[name], env)
+                    if run >= WARM_UP_RUNS:
+                        results[name][0].append(ms)
+                        results[name][1].append(kib)
+        finally:
+            subprocess.run(["wineserver", "-k"], env=env)
+            server.wait()
 
     print(f"{args.runs} runs of each program after {WARM_UP_RUNS} warm-up rounds")
     print("| program | start to first paint, median (quartiles) | peak working set, median |")

@@ -12,29 +12,22 @@ here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
 python=/usr/bin/python3  # Debian's own, which has python3-pyatspi
 
-for tool in Xvfb xdpyinfo dbus-run-session localedef "$launcher" "$python"; do
+for tool in Xvfb dbus-run-session localedef "$launcher" "$python"; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
 
 if [ "${1:-}" != "--inside" ]; then
   work=$(mktemp -d)
-  xvfb_pid=
   cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    # The screen itself ends after this (screen.sh).
     rm -rf "$work"
   }
   trap cleanup EXIT
-  display=
-  for n in $(seq 191 289); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
-  [ -n "$display" ] || { echo "FAIL: no free display"; exit 1; }
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  # A bare X server, no window manager: the check reads the accessibility
+  # tree, not the frames.
+  . "$here/../../scripts/lib/screen.sh"
+  screen_start --no-wm || exit 1
   mkdir -p "$work/locales"
   localedef -c -i ru_RU -f UTF-8 "$work/locales/ru_RU.UTF-8" >/dev/null 2>&1
   [ -d "$work/locales/ru_RU.UTF-8" ] || { echo "SKIP: cannot compile the ru_RU.UTF-8 locale"; exit 77; }

@@ -8,34 +8,19 @@ set -u
 prefix=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in wine Xvfb openbox xdpyinfo xprop; do
+for tool in wine Xvfb openbox; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 "$here/../../scripts/wine-prefix.sh" "$prefix" || { echo "FAIL: no Wine prefix"; exit 1; }
 
-xvfb_pid=
-wm_pid=
 cleanup() {
+  # The screen itself ends after this (screen.sh).
   [ "${WINE_DPI:-96}" = 96 ] || WINEPREFIX="$prefix" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
 }
 trap cleanup EXIT
-
-display=
-for n in $(seq 201 299); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "FAIL: no free display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+. "$here/../../scripts/lib/screen.sh"
+screen_start || exit 1
 
 # Wine takes the code page from the Unix locale: compiled here where the
 # machine has not generated it.

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "calc/layout.h"
-#include "forms/win32/native.h"
+#include "forms/win32/door.h"
 
 namespace win32_driver {
 namespace {
@@ -23,7 +23,7 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wparam, LPARAM lparam) {
     if (msg.message == WM_LBUTTONUP) ++button_ups;
     if (watch != nullptr) watch->Guard(msg);
     if (watch != nullptr) {
-      if (HWND box = FindWindowW(L"FormsMessageBox", nullptr); box != nullptr && IsWindowVisible(box))
+      if (HWND box = FindWindowW(forms::win32::kMessageBoxClass, nullptr); box != nullptr && IsWindowVisible(box))
         watch->Check(box);
     }
   }
@@ -69,8 +69,20 @@ INPUT ButtonInput(bool up) {
 
 }  // namespace
 
-std::wstring Utf16(std::string_view text) { return forms::win32::Widen(text); }
-std::string Utf8(std::wstring_view text) { return forms::win32::Narrow(text); }
+std::wstring Utf16(std::string_view text) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Utf8(std::wstring_view text) {
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
+  return narrow;
+}
 
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -206,11 +218,11 @@ void BoxWatch::Check(HWND box) {
       if (GetFocus() == child) box_seen.ok_focused = true;
     }
   }
-  box_seen.owner_enabled = IsWindowEnabled(form_.Native().hwnd) != FALSE;
+  box_seen.owner_enabled = IsWindowEnabled(forms::win32::HwndOf(form_)) != FALSE;
   GetWindowRect(box, &box_seen.frame);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(form_.Native().hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  GetMonitorInfoW(MonitorFromWindow(forms::win32::HwndOf(form_), MONITOR_DEFAULTTOPRIMARY), &monitor);
   box_seen.monitor = monitor.rcMonitor;
   box_seen.rows = RowResults(form_);
   seen.push_back(box_seen);
@@ -235,9 +247,8 @@ forms::Control* Find(TForm1& form, std::string_view name) {
 }
 
 std::string FocusName() {
-  forms::NativeControl* native = forms::NativeControl::FromHwnd(GetFocus());
-  if (native == nullptr || native->GetControl() == nullptr) return "<none>";
-  return native->GetControl()->Name();
+  const forms::Control* control = forms::win32::ControlOf(GetFocus());
+  return control != nullptr ? control->Name() : "<none>";
 }
 
 std::vector<std::string> RowResults(const TForm1& form) {

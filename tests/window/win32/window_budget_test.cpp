@@ -197,7 +197,7 @@ TEST_F(SettingsTest, BroadcastReachesTheHookAlsoWhileABoxIsOpen) {
   BoxWatch watch(Form(), [&](HWND box) {
     // The box's own loop serves the broadcast (sent from here, it is served
     // at once; from another process it waits for that loop).
-    SendMessageW(app.GetNative().window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    SendMessageW(forms::win32::ApplicationWindowOf(app), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
     changes_while_open = changes;
     BoxWatch::Reject(box);
   });
@@ -207,7 +207,7 @@ TEST_F(SettingsTest, BroadcastReachesTheHookAlsoWhileABoxIsOpen) {
   // set by the hook refuses the rows' comma texts after the box.
   app.SetOnSettingsChange([] { budget::AdoptDecimalSeparator("."); });
   BoxWatch refusing(Form(), [&](HWND box) {
-    SendMessageW(app.GetNative().window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    SendMessageW(forms::win32::ApplicationWindowOf(app), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
     BoxWatch::Reject(box);
   });
   Form().Label17->SetText("");

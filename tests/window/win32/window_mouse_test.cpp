@@ -89,8 +89,8 @@ TEST(RadioDoubleClick, RunsTheHandlerOnce) {
   int runs = 0;
   second->SetOnClick([&runs] { ++runs; });
   form.Show();
-  ASSERT_TRUE(win32_driver::WaitFor([&] { return GetForegroundWindow() == form.Native().hwnd; }));
-  win32_driver::DoubleClick(CentreOf(second->Native().hwnd));
+  ASSERT_TRUE(win32_driver::WaitFor([&] { return GetForegroundWindow() == forms::win32::HwndOf(form); }));
+  win32_driver::DoubleClick(CentreOf(forms::win32::HwndOf(*second)));
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(second->Checked());
   EXPECT_FALSE(first->Checked());

@@ -8,7 +8,7 @@
 
 #include "budget/decimal_mark.h"
 #include "calc/calc.h"
-#include "forms/win32/native.h"
+#include "forms/win32/door.h"
 #include "win32_driver.h"
 
 class WindowTest : public testing::Test {
@@ -28,8 +28,8 @@ class WindowTest : public testing::Test {
   }
 
   TForm1& Form() { return *form_; }
-  HWND Hwnd() const { return form_->Native().hwnd; }
-  HWND HwndOf(std::string_view name) { return win32_driver::Find(*form_, name)->Native().hwnd; }
+  HWND Hwnd() const { return forms::win32::HwndOf(*form_); }
+  HWND HwndOf(std::string_view name) { return forms::win32::HwndOf(*win32_driver::Find(*form_, name)); }
   // Gives a control the focus by the keyboard's way, where a test starts
   // from it.
   void FocusOn(std::string_view name) {

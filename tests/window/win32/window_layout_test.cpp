@@ -7,7 +7,7 @@
 
 #include "calc/layout.h"
 #include "forms/application.h"
-#include "forms/win32/native.h"
+#include "forms/win32/door.h"
 #include "window_fixture.h"
 
 using win32_driver::InClient;
@@ -198,7 +198,7 @@ TEST(ApplicationTitle, IsTheTestProgramsOwnName) {
 TEST_F(LayoutTest, TaskbarEntryIsTheApplicationsWindow) {
   const forms::Application& app = *forms::Application::Instance();
   const HWND entry = GetWindow(Hwnd(), GW_OWNER);
-  ASSERT_EQ(entry, app.GetNative().window);
+  ASSERT_EQ(entry, forms::win32::ApplicationWindowOf(app));
   // Unowned, shown and no tool window: the taskbar lists it, with the
   // application title and the program's icon, not the window's caption.
   EXPECT_EQ(GetWindow(entry, GW_OWNER), nullptr);

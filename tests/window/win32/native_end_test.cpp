@@ -6,10 +6,11 @@
 
 #include "budget/decimal_mark.h"
 #include "calc/calc.h"
-#include "forms/message_box.h"
 #include "forms/application.h"
+#include "forms/message_box.h"
 #include "forms/win32/door.h"
 #include "win32_driver.h"
+#include "window_cases.h"
 
 TEST(EndWhileABoxIsOpen, TheRunFinishesAndTheLoopReturnsZero) {
   forms::Application& app = *forms::Application::Instance();
@@ -37,7 +38,7 @@ TEST(EndWhileABoxIsOpen, TheRunFinishesAndTheLoopReturnsZero) {
   win32_driver::Pump();
   EXPECT_EQ(may_end, TRUE);
   ASSERT_EQ(watch.seen.size(), 1u);
-  EXPECT_EQ(watch.seen[0].text, win32_driver::Utf16("Мощность передатчика не может быть ниже чувствительности приемника"));
+  EXPECT_EQ(watch.seen[0].text, win32_driver::Utf16(window_cases::kWarning));
   // The handler ran on past the warning: the error box returned at once.
   EXPECT_TRUE(IsWindowEnabled(hwnd));
   EXPECT_EQ(FindWindowW(forms::win32::kMessageBoxClass, nullptr), nullptr);

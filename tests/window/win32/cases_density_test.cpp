@@ -35,8 +35,8 @@ TEST_F(DensityTest, ControlsScaleByTheTextHeightAndTheWindowStays) {
   EXPECT_EQ(metrics.tmHeight, row->text_height);
   // A label is as high as a line of its font; the verdict is empty at start
   // and measures as a blank.
-  EXPECT_EQ(InClient(Hwnd(), HwndOf("Label1")).bottom - InClient(Hwnd(), HwndOf("Label1")).top,
-            row->label1_text_height);
+  const RECT label1 = InClient(Hwnd(), HwndOf("Label1"));
+  EXPECT_EQ(label1.bottom - label1.top, row->label1_text_height);
   const RECT verdict = InClient(Hwnd(), HwndOf(window_cases::kVerdictLabel));
   EXPECT_EQ(verdict.bottom - verdict.top, row->verdict_text_height);
 

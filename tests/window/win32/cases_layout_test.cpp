@@ -36,11 +36,12 @@ bool IsOfKind(const forms::Control& control, Kind kind) {
   return false;
 }
 
-// The standard control and button style that stands for a kind; the class
-// is empty for the kinds drawn by window classes of the layer's own.
+// The standard control that stands for a kind and the low style bits that
+// it has (a button's type, a field's ES_LEFT); the class is empty for the
+// kinds drawn by window classes of the layer's own.
 struct StandardKind {
   const wchar_t* window_class;
-  LONG_PTR button_style;
+  LONG_PTR low_style;
 };
 StandardKind StandardKindOf(Kind kind) {
   switch (kind) {
@@ -137,9 +138,9 @@ TEST_F(StartTest, EveryControlIsOfItsKindAndStandsInItsRectangle) {
       wchar_t class_name[32] = {};
       GetClassNameW(hwnd, class_name, 32);
       EXPECT_EQ(lstrcmpiW(class_name, standard.window_class), 0);
-      if (box.kind != Kind::kField) {
-        EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK, standard.button_style);
-      }
+      // For a field the same bits hold its alignment and lines: left-aligned,
+      // one line, the case as typed.
+      EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK, standard.low_style);
     }
     // A label is as wide as its text in the classic face; Wine's
     // "MS Sans Serif" strikes measure as the table does.

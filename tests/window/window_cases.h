@@ -3,8 +3,8 @@
 // Tab and on the arrow keys, what the presets write, what a press of
 // "Посчитать" shows for given field texts, how a message box closes, and the
 // application title taken from the program's path. Each toolkit has a small
-// driver (tests/window/qt/, tests/win32/) that plays every row on its real
-// window, so a row added here runs on every toolkit.
+// driver (QTest on Qt, SendInput under Wine on Win32) that plays every row on
+// its real window, so a row added here runs on every toolkit.
 //
 // Plain data: texts are UTF-8, controls are named as the layout names them
 // ("Edit1", "Label30"), and nothing here names a toolkit. The rectangles are
@@ -34,7 +34,8 @@ inline constexpr std::string_view kFirstField = "Edit1";
 const std::vector<std::string>& ResultLabels();
 
 // The texts that a calculation writes.
-inline constexpr std::string_view kWarning = "Мощность передатчика не может быть ниже чувствительности приемника";
+inline constexpr std::string_view kWarning =
+    "Мощность передатчика не может быть ниже чувствительности приемника";
 inline constexpr std::string_view kError = "Проверьте правильность введенных данных";
 inline constexpr std::string_view kOperable = "Система работоспособна. Избыток: ";
 inline constexpr std::string_view kShort = "Система не работоспособна! Не хватает: ";
@@ -137,10 +138,10 @@ const std::vector<TabCycle>& TabCycles();
 
 // One arrow key of a walk and what the window shows after it.
 struct ArrowStep {
-  Key key;            // kLeft, kRight, kUp or kDown
-  std::string focus;  // the control that has the focus then
-  std::string edit8;  // the per-kilometre loss field, set by the wavelength buttons
-  std::string edit12;  // the xWDM loss field, set by the xWDM buttons
+  Key key;             // kLeft, kRight, kUp or kDown
+  std::string focus;   // the control that has the focus then
+  std::string edit8;   // the trunk's loss per kilometre, set by the wavelength buttons
+  std::string edit12;  // the xWDM loss, set by the xWDM buttons
 };
 // Arrow keys from `start`: a radio button is clicked first, any other
 // control focused. A radio button that the walk reaches is checked, a field

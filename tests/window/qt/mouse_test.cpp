@@ -1,5 +1,5 @@
-// The mouse on the window: the wavelength and xWDM presets, a press released
-// outside, a double-click, and a click into a field.
+// The mouse on the window: the wavelength and xWDM presets (the table's
+// rows), a press released outside, a double-click, and a click into a field.
 #include <QApplication>
 #include <QTest>
 
@@ -49,14 +49,9 @@ class WindowMouseTest : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("unchecked");
-    QTest::newRow("1310") << QStringList{"RadioButton1"} << "Edit8" << "0,35" << "RadioButton2";
-    QTest::newRow("1310 then 1550") << QStringList{"RadioButton1", "RadioButton2"} << "Edit8" << "0,25"
-                                    << "RadioButton1";
-    QTest::newRow("x2") << QStringList{"RadioButton3"} << "Edit12" << "2,5" << "RadioButton4";
-    QTest::newRow("x4") << QStringList{"RadioButton4"} << "Edit12" << "2,8" << "RadioButton3";
-    QTest::newRow("x8 after x16") << QStringList{"RadioButton6", "RadioButton5"} << "Edit12" << "3,2"
-                                  << "RadioButton6";
-    QTest::newRow("x16") << QStringList{"RadioButton6"} << "Edit12" << "3,5" << "RadioButton5";
+    for (const window_cases::Preset& p : window_cases::Presets())
+      QTest::newRow(p.tag.c_str()) << FromUtf8(p.clicks) << FromUtf8(p.field) << FromUtf8(p.text)
+                                   << FromUtf8(p.unchecked);
   }
   void Presets() {
     QFETCH(QStringList, clicks);
@@ -144,4 +139,4 @@ class WindowMouseTest : public QObject {
 };
 
 QTEST_MAIN(WindowMouseTest)
-#include "window_mouse_test.moc"
+#include "mouse_test.moc"

@@ -1,4 +1,4 @@
-// The window on screens of other densities. Each density needs a process of
+// The window on screens of other densities (the table's rows). Each density needs a process of
 // its own, since the platform fixes the screen's density when it starts: the
 // test runs itself as a child with QT_FONT_DPI set and Qt's own scaling left
 // to the program, and the child reports what it built.
@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "calc/calc.h"
-#include "calc/layout.h"
 #include "forms/application.h"
 #include "forms/qt/door.h"
+#include "window_cases.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ int ReportWindow(int argc, char** argv) {
   out << "font Form " << TextHeight(window->font()) << '\n';
   out << "font Label1 " << TextHeight(forms::qt::WidgetOf(*form.Label1)->font()) << '\n';
   out << "font Label17 " << TextHeight(forms::qt::WidgetOf(*form.Label17)->font()) << '\n';
-  for (const calc::ControlRow& row : calc::kControls) {
-    const QString name = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
+  for (const window_cases::ControlBox& box : window_cases::Boxes()) {
+    const QString name = QString::fromStdString(box.name);
     const auto* control = window->findChild<QWidget*>(name);
     if (control == nullptr) return 3;
     const QRect r = control->geometry();
@@ -128,14 +128,10 @@ class WindowDensityTest : public QObject {
     QTest::addColumn<int>("label1_height");   // Label1's own font, scaled by the ratio
     QTest::addColumn<int>("label17_height");  // the verdict font, scaled by the ratio
     QTest::addColumn<bool>("scrolls");
-    // 96: 11 px, the 13-pixel strike. 120: 11 * 1.25 = 13.75 gives 14, the
-    // 13-pixel character strike (line 16); Label1 11 * 16/13 = 13.5 gives 14
-    // (line 16), Label17 13 * 16/13 = 16 (line 20). 144: 16.5 gives 17, the
-    // 16-pixel character strike (line 20); Label1 16.9 gives 17 and Label17
-    // 20, both the largest strike (line 20).
-    QTest::newRow("96dpi") << 96 << 13 << 13 << 16 << false;
-    QTest::newRow("120dpi") << 120 << 16 << 16 << 20 << true;
-    QTest::newRow("144dpi") << 144 << 20 << 20 << 20 << true;
+    QTest::addColumn<QSize>("extent");
+    for (const window_cases::DensityCase& c : window_cases::DensityCases())
+      QTest::newRow(c.tag.c_str()) << c.dpi << c.text_height << c.label1_text_height << c.verdict_text_height
+                                   << c.scrolls << QSize(c.extent_width, c.extent_height);
   }
 
   void FitsTheDensity() {
@@ -144,6 +140,7 @@ class WindowDensityTest : public QObject {
     QFETCH(int, label1_height);
     QFETCH(int, label17_height);
     QFETCH(bool, scrolls);
+    QFETCH(QSize, extent);
     QString error;
     const Report report = RunChild(dpi, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -160,14 +157,14 @@ class WindowDensityTest : public QObject {
     QCOMPARE(report.Get(QStringLiteral("font Label1")), QList<double>{double(label1_height)});
     QCOMPARE(report.Get(QStringLiteral("font Label17")), QList<double>{double(label17_height)});
 
-    QSize extent(0, 0);
-    for (const calc::ControlRow& row : calc::kControls) {
+    QSize reached(0, 0);
+    for (const window_cases::ControlBox& row : window_cases::Boxes()) {
       const QString key = QStringLiteral("control ") + Name(row.name);
       const QRect got = report.Rect(key);
       const QRect stored(row.left, row.top, row.width, row.height);
       const QRect expected = Scaled(stored, text_height);
-      const bool is_label = std::holds_alternative<forms::Label* TForm1::*>(row.slot);
-      const bool is_field = std::holds_alternative<forms::Field* TForm1::*>(row.slot);
+      const bool is_label = row.kind == window_cases::Kind::kLabel;
+      const bool is_field = row.kind == window_cases::Kind::kField;
       if (dpi == 96 || (!is_label && !is_field)) {
         QVERIFY2(got == (dpi == 96 ? stored : expected), qPrintable(key));
       } else if (is_field) {
@@ -178,15 +175,17 @@ class WindowDensityTest : public QObject {
         // A label keeps its scaled anchor edge and takes its text's size.
         const int font_height = row.name == "Label17" ? label17_height : row.name == "Label1" ? label1_height : text_height;
         QVERIFY2(got.y() == expected.y() && got.height() == font_height, qPrintable(key));
-        if (row.align == forms::Alignment::Right) {
+        if (row.anchor == window_cases::Anchor::kRightEdge) {
           QVERIFY2(got.x() + got.width() == expected.x() + expected.width(), qPrintable(key));
         } else {
           QVERIFY2(got.x() == expected.x(), qPrintable(key));
         }
       }
-      if (row.parent == calc::kWindow) extent = extent.expandedTo(QSize(got.x() + got.width(), got.y() + got.height()));
+      if (row.parent.empty()) reached = reached.expandedTo(QSize(got.x() + got.width(), got.y() + got.height()));
     }
-    QCOMPARE(report.Get(QStringLiteral("extent")), (QList<double>{double(extent.width()), double(extent.height())}));
+    // The extent is what the window's own controls reach.
+    QCOMPARE(report.Get(QStringLiteral("extent")), (QList<double>{double(reached.width()), double(reached.height())}));
+    QCOMPARE(reached, extent);
   }
 
   // A few rectangles worked out by hand, so that the rounding shows: edges
@@ -195,19 +194,10 @@ class WindowDensityTest : public QObject {
     QTest::addColumn<int>("dpi");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
-    // 16/13: 8 -> 9.85 -> 10, 160 -> 196.9 -> 197, 393 -> 483.7 -> 484,
-    // 465 -> 572.3 -> 572.
-    QTest::newRow("120dpi-GroupBox2") << 120 << "GroupBox2" << QRect(10, 197, 474, 375);
-    // 496 -> 610.46 -> 610, 537 -> 660.9 -> 661: 51 high, where 41 * 16/13
-    // alone would round to 50.
-    QTest::newRow("120dpi-Button1") << 120 << "Button1" << QRect(10, 610, 474, 51);
-    // In Panel1: 88 -> 108.3 -> 108, 8 -> 10, 137 -> 168.6 -> 169, 25 -> 30.8 -> 31.
-    QTest::newRow("120dpi-RadioButton5") << 120 << "RadioButton5" << QRect(108, 10, 61, 21);
-    // 20/13: 8 -> 12.3 -> 12, 160 -> 246.2 -> 246, 393 -> 604.6 -> 605,
-    // 465 -> 715.4 -> 715.
-    QTest::newRow("144dpi-GroupBox2") << 144 << "GroupBox2" << QRect(12, 246, 593, 469);
-    // 16 -> 24.6 -> 25, 256 -> 393.8 -> 394, 193 -> 296.9 -> 297, 289 -> 444.6 -> 445.
-    QTest::newRow("144dpi-Panel1") << 144 << "Panel1" << QRect(25, 394, 272, 51);
+    for (const window_cases::DensityCase& c : window_cases::DensityCases())
+      for (const window_cases::ScaledBox& box : c.boxes)
+        QTest::addRow("%s-%s", c.tag.c_str(), box.name.c_str())
+            << c.dpi << QString::fromStdString(box.name) << QRect(box.left, box.top, box.width, box.height);
   }
 
   void ScalesEdgesNotSizes() {
@@ -235,4 +225,4 @@ int main(int argc, char** argv) {
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "window_density_test.moc"
+#include "density_test.moc"

@@ -17,6 +17,8 @@
 #include "forms/message_box.h"
 #include "forms/push_button.h"
 #include "forms/qt/door.h"
+#include "qt_keys.h"
+#include "window_cases.h"
 
 namespace {
 
@@ -40,6 +42,12 @@ using BoxAction = std::function<void(forms::qt::MessageBox*)>;
 
 void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// A key of the table, with its modifiers, to what has the focus.
+void PressOnFocus(const window_cases::KeyPress& press) {
+  const qt_keys::QtKey key = qt_keys::ToQt(press);
+  PressOnFocus(key.key, key.modifiers);
 }
 
 // A click as the platform delivers it, to the window and not straight to the
@@ -69,18 +77,19 @@ class MessageBoxTest : public QObject {
   void closesOnlyByItsWays_data() {
     QTest::addColumn<BoxAction>("action");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("enter") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Return); }) << true;
-    QTest::newRow("keypad-enter") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Enter); }) << true;
-    QTest::newRow("escape") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Escape); }) << true;
-    QTest::newRow("space") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Space); }) << true;
-    QTest::newRow("alt-f4") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_F4, Qt::AltModifier); })
-                            << true;
-    QTest::newRow("close-box") << BoxAction([](forms::qt::MessageBox* box) { box->close(); }) << true;
-    QTest::newRow("ok-click") << BoxAction([](forms::qt::MessageBox* box) { QTest::mouseClick(box->OkButton(), Qt::LeftButton); })
-                              << true;
-    QTest::newRow("letter-key") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_A); }) << false;
-    QTest::newRow("tab-key") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_Tab); }) << false;
-    QTest::newRow("f4-alone") << BoxAction([](forms::qt::MessageBox*) { PressOnFocus(Qt::Key_F4); }) << false;
+    for (const window_cases::BoxClose& way : window_cases::BoxCloses()) {
+      BoxAction action;
+      switch (way.way) {
+        case window_cases::BoxWay::kKey:
+          action = [press = way.press](forms::qt::MessageBox*) { PressOnFocus(press); };
+          break;
+        case window_cases::BoxWay::kCloseBox: action = [](forms::qt::MessageBox* box) { box->close(); }; break;
+        case window_cases::BoxWay::kClickOk:
+          action = [](forms::qt::MessageBox* box) { QTest::mouseClick(box->OkButton(), Qt::LeftButton); };
+          break;
+      }
+      QTest::newRow(way.tag.c_str()) << action << way.closes;
+    }
   }
   void closesOnlyByItsWays() {
     QFETCH(BoxAction, action);

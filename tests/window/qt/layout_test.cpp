@@ -1,5 +1,6 @@
-// Where every control of the window stands, its texts at start, and how
-// labels and the scroll extent follow what the labels show.
+// Where every control of the window stands (the table's rectangles), the
+// window's place and caption, and how labels and the scroll extent follow
+// what the labels show.
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
@@ -19,31 +20,15 @@ namespace {
 // machine.
 constexpr int kTryMs = 20000;
 
-struct Box {
-  const char* name;
-  const char* parent;  // "" for the window's client area
-  int left, top, width, height;
-};
-
-void AddRow(const Box& b, bool is_label) {
-  QTest::addRow("%s", b.name) << QString::fromLatin1(b.name) << QString::fromLatin1(b.parent)
-                              << QRect(b.left, b.top, b.width, b.height) << is_label;
+// The table's rectangle of `name`, in its parent's client coordinates.
+QRect TableRect(std::string_view name) {
+  const window_cases::ControlBox* box = window_cases::BoxOf(name);
+  return box != nullptr ? QRect(box->left, box->top, box->width, box->height) : QRect();
 }
 
-// One element row of the attenuation group as the screen shows it: seven
-// columns at fixed lefts, labels 8 pixels below the fields.
-struct ElementRow {
-  int label_top;
-  const char* caption;
-  int caption_width;
-  const char* count;
-  const char* unit;
-  int unit_width;
-  const char* loss;
-  const char* loss_unit;
-  const char* result;
-  const char* result_unit;
-};
+forms::Size ExtentAtStart() {
+  return {window_cases::AtStart().extent_width, window_cases::AtStart().extent_height};
+}
 
 }  // namespace
 
@@ -71,40 +56,14 @@ class WindowLayoutTest : public QObject {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<bool>("is_label");
-    for (const Box& b : {Box{"Label17", "", 8, 472, 3, 16}, Box{"GroupBox1", "", 8, 8, 385, 137},
-                         Box{"GroupBox2", "", 8, 160, 385, 305}, Box{"Button1", "", 8, 496, 385, 41},
-                         Box{"GroupBox3", "", 8, 104, 385, 41}})
-      AddRow(b, QByteArray(b.name).startsWith("Label"));
-    for (const Box& b : {Box{"Label1", "GroupBox1", 16, 32, 120, 13}, Box{"Label2", "GroupBox1", 304, 32, 21, 13},
-                         Box{"Label3", "GroupBox1", 16, 72, 153, 13}, Box{"Label4", "GroupBox1", 304, 72, 21, 13},
-                         Box{"Label15", "GroupBox3", 16, 16, 86, 13}, Box{"Label16", "GroupBox3", 304, 20, 13, 13},
-                         Box{"Label5", "GroupBox2", 16, 24, 88, 13}, Box{"Label12", "GroupBox2", 192, 48, 34, 13},
-                         Box{"Label13", "GroupBox2", 248, 48, 52, 13}, Box{"Label14", "GroupBox2", 320, 48, 52, 13}})
-      AddRow(b, true);
-    for (const Box& b : {Box{"Edit1", "GroupBox1", 176, 24, 121, 21}, Box{"Edit2", "GroupBox1", 176, 64, 121, 21},
-                         Box{"Edit16", "GroupBox3", 176, 12, 121, 21},
-                         Box{"RadioButton1", "GroupBox2", 184, 24, 49, 17},
-                         Box{"RadioButton2", "GroupBox2", 248, 24, 57, 17}, Box{"Panel1", "GroupBox2", 16, 256, 177, 33},
-                         Box{"RadioButton3", "Panel1", 8, 8, 41, 17}, Box{"RadioButton4", "Panel1", 48, 8, 41, 17},
-                         Box{"RadioButton5", "Panel1", 88, 8, 49, 17}, Box{"RadioButton6", "Panel1", 128, 8, 41, 17}})
-      AddRow(b, false);
-    const ElementRow rows[] = {
-        {80, "Label6", 96, "Edit3", "Label18", 17, "Edit8", "Label23", "Label30", "Label31"},
-        {112, "Label7", 108, "Edit4", "Label19", 16, "Edit9", "Label24", "Label37", "Label32"},
-        {144, "Label8", 110, "Edit5", "Label20", 16, "Edit10", "Label25", "Label38", "Label33"},
-        {176, "Label9", 141, "Edit6", "Label21", 16, "Edit11", "Label26", "Label39", "Label34"},
-        {208, "Label11", 113, "Edit13", "Label28", 16, "Edit14", "Label29", "Label41", "Label36"},
-        {240, "Label10", 114, "Edit7", "Label22", 16, "Edit12", "Label27", "Label40", "Label35"},
-    };
-    for (const ElementRow& r : rows) {
-      const int field_top = r.label_top - 8;
-      AddRow({r.caption, "GroupBox2", 16, r.label_top, r.caption_width, 13}, true);
-      AddRow({r.count, "GroupBox2", 184, field_top, 33, 21}, false);
-      AddRow({r.unit, "GroupBox2", 224, r.label_top, r.unit_width, 13}, true);
-      AddRow({r.loss, "GroupBox2", 248, field_top, 33, 21}, false);
-      AddRow({r.loss_unit, "GroupBox2", 288, r.label_top, 13, 13}, true);
-      AddRow({r.result, "GroupBox2", 347, r.label_top, 6, 13}, true);
-      AddRow({r.result_unit, "GroupBox2", 360, r.label_top, 13, 13}, true);
+    QTest::addColumn<QPoint>("in_client_area");
+    QTest::addColumn<bool>("right_anchor");
+    for (const window_cases::ControlBox& b : window_cases::Boxes()) {
+      const window_cases::Point origin = window_cases::InClientArea(b.name);
+      QTest::addRow("%s", b.name.c_str()) << FromUtf8(b.name) << FromUtf8(b.parent)
+                                          << QRect(b.left, b.top, b.width, b.height)
+                                          << (b.kind == window_cases::Kind::kLabel) << QPoint(origin.x, origin.y)
+                                          << (b.anchor == window_cases::Anchor::kRightEdge);
     }
   }
 
@@ -113,6 +72,8 @@ class WindowLayoutTest : public QObject {
     QFETCH(QString, parent);
     QFETCH(QRect, rect);
     QFETCH(bool, is_label);
+    QFETCH(QPoint, in_client_area);
+    QFETCH(bool, right_anchor);
     auto* control = Find<QWidget>(*form_, name);
     QVERIFY(control != nullptr);
     QWidget* expected_parent = parent.isEmpty() ? ClientOf(*form_) : Find<QWidget>(*form_, parent);
@@ -127,17 +88,27 @@ class WindowLayoutTest : public QObject {
     if (is_label && !HasBitmapDialogFace(control)) {
       // A stand-in face gives other text extents; the anchor edge holds.
       QCOMPARE(control->y(), rect.y());
+      if (right_anchor) {
+        QCOMPARE(control->x() + control->width(), rect.x() + rect.width());
+      } else {
+        QCOMPARE(control->x(), rect.x());
+      }
       QSKIP("label sizes follow the stand-in face");
     }
     QCOMPARE(control->geometry(), rect);
+    QCOMPARE(control->mapTo(ClientOf(*form_), QPoint(0, 0)), in_client_area);
   }
 
   void EveryControlIsInTheTable() {
     // The 67 controls and nothing else (the layer adds no named widgets).
     int named = 0;
-    for (const QWidget* w : ClientOf(*form_)->findChildren<QWidget*>())
-      if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) ++named;
+    for (const QWidget* w : ClientOf(*form_)->findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+      QVERIFY2(window_cases::BoxOf(w->objectName().toStdString()) != nullptr, qPrintable(w->objectName()));
+      ++named;
+    }
     QCOMPARE(named, 67);
+    QCOMPARE(window_cases::Boxes().size(), std::size_t{67});
   }
 
   void FieldsLineUpInTheClientArea() {
@@ -160,15 +131,17 @@ class WindowLayoutTest : public QObject {
   }
 
   void WindowPlaceAndCaption() {
+    const window_cases::StartState& start = window_cases::AtStart();
     QScrollArea* window = WindowOf(*form_);
-    QCOMPARE(window->windowTitle(), QStringLiteral("Tessavo калькулятор"));
-    QCOMPARE(FromUtf8(form_->Caption()), QStringLiteral("Tessavo калькулятор"));
+    QCOMPARE(window->windowTitle(), FromUtf8(start.caption));
+    QCOMPARE(FromUtf8(form_->Caption()), FromUtf8(start.caption));
     QCOMPARE(window->objectName(), QStringLiteral("Form1"));
     // The outer rectangle as stored, frame included, whatever frame the
     // platform draws; the client area is what remains inside it.
-    QCOMPARE(window->frameGeometry(), QRect(312, 0, 414, 582));
-    QCOMPARE(window->geometry(), QRect(312, 0, 414, 582).marginsRemoved(FrameMarginsOf(*window)));
-    QCOMPARE(form_->ScrollExtent(), (forms::Size{393, 537}));
+    const QRect outer(start.left, start.top, start.outer_width, start.outer_height);
+    QCOMPARE(window->frameGeometry(), outer);
+    QCOMPARE(window->geometry(), outer.marginsRemoved(FrameMarginsOf(*window)));
+    QCOMPARE(form_->ScrollExtent(), ExtentAtStart());
     QVERIFY(!window->horizontalScrollBar()->isVisible());
     QVERIFY(!window->verticalScrollBar()->isVisible());
   }
@@ -215,8 +188,8 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(form_->ScrollExtent().width, 8 + widget->width());
     QTRY_VERIFY_WITH_TIMEOUT(window->horizontalScrollBar()->isVisible(), kTryMs);
     verdict->SetText("");
-    if (HasBitmapDialogFace(widget)) QCOMPARE(widget->geometry(), QRect(8, 472, 3, 16));
-    QCOMPARE(form_->ScrollExtent(), (forms::Size{393, 537}));
+    if (HasBitmapDialogFace(widget)) QCOMPARE(widget->geometry(), TableRect("Label17"));
+    QCOMPARE(form_->ScrollExtent(), ExtentAtStart());
     QTRY_VERIFY_WITH_TIMEOUT(!window->horizontalScrollBar()->isVisible(), kTryMs);
   }
 
@@ -238,8 +211,8 @@ class WindowLayoutTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window->horizontalScrollBar()->isVisible(), horizontal, kTryMs);
     QTRY_COMPARE_WITH_TIMEOUT(window->verticalScrollBar()->isVisible(), vertical, kTryMs);
     // Nothing moves or stretches with the window.
-    QCOMPARE(WidgetOf(*form_->Button1)->geometry(), QRect(8, 496, 385, 41));
-    QCOMPARE(WidgetOf(*form_->GroupBox2)->geometry(), QRect(8, 160, 385, 305));
+    QCOMPARE(WidgetOf(*form_->Button1)->geometry(), TableRect("Button1"));
+    QCOMPARE(WidgetOf(*form_->GroupBox2)->geometry(), TableRect("GroupBox2"));
     window->resize(406, 555);
   }
 
@@ -248,4 +221,4 @@ class WindowLayoutTest : public QObject {
 };
 
 QTEST_MAIN(WindowLayoutTest)
-#include "window_layout_test.moc"
+#include "layout_test.moc"

@@ -1,6 +1,7 @@
-// The calculator window as the tests meet it: built, shown and active, with
-// the comma as the decimal mark, and a watch on the message boxes it opens.
-// The tests reach Qt's widgets through the window layer's door.
+// The calculator window as the Qt driver meets it: built, shown and active,
+// with the comma as the decimal mark, and a watch on the message boxes it
+// opens; and the shared table's keys and texts in Qt's terms. The tests
+// reach Qt's widgets through the window layer's door.
 #pragma once
 
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include "calc/calc.h"
 #include "forms/colour.h"
 #include "forms/qt/door.h"
+#include "qt_keys.h"
+#include "window_cases.h"
 
 namespace window_fixture {
 
@@ -58,6 +61,13 @@ inline QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+inline QStringList FromUtf8(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list.append(FromUtf8(text));
+  return list;
+}
+
+
 // A label's colour as Qt names it: invalid for the window text colour.
 inline QColor ColourOf(const std::optional<forms::Colour>& colour) {
   return colour ? QColor(colour->red, colour->green, colour->blue) : QColor();
@@ -83,6 +93,11 @@ Kind* Find(const TForm1& form, const QString& name) {
   }
 }
 
+template <typename Kind>
+Kind* Find(const TForm1& form, std::string_view name) {
+  return Find<Kind>(form, FromUtf8(name));
+}
+
 inline QLineEdit* LineEdit(const forms::Field* field) { return qobject_cast<QLineEdit*>(WidgetOf(*field)); }
 
 inline QString FocusName() {
@@ -94,11 +109,16 @@ inline QString FocusName() {
 inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
+inline void Press(const window_cases::KeyPress& press) {
+  const qt_keys::QtKey key = qt_keys::ToQt(press);
+  Press(key.key, key.modifiers);
+}
 
+// The result labels' texts, top to bottom.
 inline QStringList RowResults(const TForm1& form) {
   QStringList results;
-  for (const forms::Label* label : {form.Label30, form.Label37, form.Label38, form.Label39, form.Label41, form.Label40})
-    results.append(FromUtf8(label->Text()));
+  for (const std::string& name : window_cases::ResultLabels())
+    results.append(FromUtf8(Find<forms::Label>(form, FromUtf8(name))->Text()));
   return results;
 }
 

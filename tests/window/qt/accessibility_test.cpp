@@ -91,4 +91,4 @@ class WindowAccessibilityTest : public QObject {
 };
 
 QTEST_MAIN(WindowAccessibilityTest)
-#include "window_accessibility_test.moc"
+#include "accessibility_test.moc"

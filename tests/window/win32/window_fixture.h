@@ -8,7 +8,7 @@
 
 #include "budget/decimal_mark.h"
 #include "calc/calc.h"
-#include "forms/win32/native.h"
+#include "forms/win32/door.h"
 #include "win32_driver.h"
 
 class WindowTest : public testing::Test {
@@ -28,12 +28,22 @@ class WindowTest : public testing::Test {
   }
 
   TForm1& Form() { return *form_; }
-  HWND Hwnd() const { return form_->Native().hwnd; }
-  HWND HwndOf(std::string_view name) { return win32_driver::Find(*form_, name)->Native().hwnd; }
+  HWND Hwnd() const { return forms::win32::HwndOf(*form_); }
+  // The window of the control `name`; a failure and nullptr where the
+  // window has no such control.
+  HWND HwndOf(std::string_view name) {
+    const forms::Control* control = win32_driver::Find(*form_, name);
+    if (control == nullptr) {
+      ADD_FAILURE() << "the window has no control " << name;
+      return nullptr;
+    }
+    return forms::win32::HwndOf(*control);
+  }
   // Gives a control the focus by the keyboard's way, where a test starts
   // from it.
   void FocusOn(std::string_view name) {
     forms::Control* control = win32_driver::Find(*form_, name);
+    ASSERT_NE(control, nullptr) << "the window has no control " << name;
     control->SetFocus();
     ASSERT_TRUE(win32_driver::WaitFor([control] { return control->Focused(); }));
   }

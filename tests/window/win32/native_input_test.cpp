@@ -1,8 +1,13 @@
-// The mouse through the system's input queue: a press gives the focus, a
-// release inside checks, a double-click counts once, a click in a field
+// What only the Win32 window's tests drive of the keyboard and the mouse,
+// beyond the window cases (cases_input_test.cpp): typing has no length
+// limit, Space checks the focused radio button, a press gives the focus and
+// a release inside checks, a double-click counts once, a click in a field
 // only places the caret, and overlapping buttons take the click of the one
 // on top.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "forms/form.h"
 #include "forms/radio_button.h"
@@ -11,18 +16,33 @@
 using win32_driver::CentreOf;
 using win32_driver::Click;
 using win32_driver::FocusName;
+using win32_driver::Key;
+
+using FieldKeyTest = WindowTest;
+
+TEST_F(FieldKeyTest, TypingReplacesTheSelectionAndHasNoLimit) {
+  win32_driver::Type(L"12,5");
+  EXPECT_EQ(Form().Edit1->Text(), "12,5");
+  // Beyond the 30000 characters that an EDIT takes by default.
+  const std::wstring long_text(30000, L'7');
+  SetWindowTextW(HwndOf("Edit2"), long_text.c_str());
+  FocusOn("Edit2");
+  Key(VK_END);
+  win32_driver::Type(L"8");
+  EXPECT_EQ(Form().Edit2->Text().size(), 30001u);
+}
+
+TEST_F(FieldKeyTest, SpaceChecksTheFocusedRadioButton) {
+  // Pressed on "x2" and released outside: focused, unchecked.
+  win32_driver::Click(win32_driver::CentreOf(HwndOf("RadioButton3")), win32_driver::CentreOf(HwndOf("Button1")));
+  ASSERT_EQ(FocusName(), "RadioButton3");
+  ASSERT_FALSE(Form().RadioButton3->Checked());
+  Key(VK_SPACE);
+  EXPECT_TRUE(Form().RadioButton3->Checked());
+  EXPECT_EQ(Form().Edit12->Text(), "2,5");
+}
 
 using MouseTest = WindowTest;
-
-TEST_F(MouseTest, ClickingPresetsRewriteTheirField) {
-  ClickOn("RadioButton1");
-  EXPECT_EQ(Form().Edit8->Text(), "0,35");
-  EXPECT_TRUE(Form().RadioButton1->Checked());
-  EXPECT_FALSE(Form().RadioButton2->Checked());
-  EXPECT_EQ(FocusName(), "RadioButton1");
-  ClickOn("RadioButton2");
-  EXPECT_EQ(Form().Edit8->Text(), "0,25");
-}
 
 TEST_F(MouseTest, ClickingTheCheckedButtonKeepsWhatWasTyped) {
   ClickOn("RadioButton1");
@@ -89,8 +109,8 @@ TEST(RadioDoubleClick, RunsTheHandlerOnce) {
   int runs = 0;
   second->SetOnClick([&runs] { ++runs; });
   form.Show();
-  ASSERT_TRUE(win32_driver::WaitFor([&] { return GetForegroundWindow() == form.Native().hwnd; }));
-  win32_driver::DoubleClick(CentreOf(second->Native().hwnd));
+  ASSERT_TRUE(win32_driver::WaitFor([&] { return GetForegroundWindow() == forms::win32::HwndOf(form); }));
+  win32_driver::DoubleClick(CentreOf(forms::win32::HwndOf(*second)));
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(second->Checked());
   EXPECT_FALSE(first->Checked());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/calc.h"
+#include "window_cases.h"
 
 namespace win32_driver {
 
@@ -29,6 +30,12 @@ bool WaitFor(const std::function<bool()>& done, int guard_seconds = 15);
 void Key(WORD key, std::initializer_list<WORD> modifiers = {});
 // The same, without waiting: for use while a message box's own loop runs.
 void SendKey(WORD key, std::initializer_list<WORD> modifiers = {});
+// A key of the window cases, pressed as Key does, or sent as SendKey does.
+void Press(const window_cases::KeyPress& press);
+void SendPress(const window_cases::KeyPress& press);
+// The virtual key of a key of the window cases (the keypad's Enter is
+// VK_RETURN, told apart by the extended-key flag).
+WORD VirtualKey(window_cases::Key key);
 // Types text as Unicode characters into whatever has the focus.
 void Type(std::wstring_view text);
 
@@ -58,6 +65,9 @@ struct BoxSeen {
   RECT frame{};
   RECT monitor{};
   std::vector<std::string> rows;  // the row labels while it was open
+  // The keys (modifiers left out) whose press a window of the box took from
+  // the queue, in their order: a key sent after the box closed is not here.
+  std::vector<WORD> keys;
 };
 
 // Watches for message boxes of this thread: each new one is read into
@@ -79,8 +89,12 @@ class BoxWatch {
   // Closes the box as a program would, without input.
   static void Reject(HWND box) { PostMessageW(box, WM_CLOSE, 0, 0); }
 
-  void Check(HWND box);
+  // The hook's steps for each message taken from the queue: Guard closes a
+  // box that outlived its guard time, Check reads a box newly open and calls
+  // `close`, Record notes a key that the open box took.
   void Guard(const MSG& msg);
+  void Check(HWND box);
+  void Record(const MSG& msg);
 
  private:
   TForm1& form_;
@@ -88,11 +102,14 @@ class BoxWatch {
   HWND last_ = nullptr;
 };
 
-// The control of the layout by its name.
-forms::Control* Find(TForm1& form, std::string_view name);
+// The control of a window (or of a group box or panel) by its name, found
+// among the controls that the window holds; nullptr where none has it.
+forms::Control* Find(const forms::Container& container, std::string_view name);
 // The name of the control that has the focus, "<none>" where none has.
 std::string FocusName();
 
+// The texts that the result labels show, in the order of
+// window_cases::ResultLabels().
 std::vector<std::string> RowResults(const TForm1& form);
 
 std::wstring WindowText(HWND hwnd);

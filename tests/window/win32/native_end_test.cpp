@@ -6,17 +6,18 @@
 
 #include "budget/decimal_mark.h"
 #include "calc/calc.h"
-#include "forms/message_box.h"
 #include "forms/application.h"
-#include "forms/win32/native.h"
+#include "forms/message_box.h"
+#include "forms/win32/door.h"
 #include "win32_driver.h"
+#include "window_cases.h"
 
 TEST(EndWhileABoxIsOpen, TheRunFinishesAndTheLoopReturnsZero) {
   forms::Application& app = *forms::Application::Instance();
   budget::AdoptDecimalSeparator(",");
   TForm1 form;
   form.Show();
-  const HWND hwnd = form.Native().hwnd;
+  const HWND hwnd = forms::win32::HwndOf(form);
   ASSERT_TRUE(win32_driver::WaitFor([&] { return form.Edit1->Focused(); }));
   // The warning, then the error at the first row.
   form.Edit1->SetText("-30");
@@ -29,18 +30,18 @@ TEST(EndWhileABoxIsOpen, TheRunFinishesAndTheLoopReturnsZero) {
 #else
     // The Close of the taskbar entry, while the main window is disabled.
     may_end = TRUE;
-    PostMessageW(app.GetNative().window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageW(forms::win32::ApplicationWindowOf(app), WM_SYSCOMMAND, SC_CLOSE, 0);
 #endif
   });
-  win32_driver::Click(win32_driver::CentreOf(form.Button1->Native().hwnd));
+  win32_driver::Click(win32_driver::CentreOf(forms::win32::HwndOf(*form.Button1)));
   ASSERT_TRUE(win32_driver::WaitFor([&] { return !watch.seen.empty() && app.Ending(); }));
   win32_driver::Pump();
   EXPECT_EQ(may_end, TRUE);
   ASSERT_EQ(watch.seen.size(), 1u);
-  EXPECT_EQ(watch.seen[0].text, win32_driver::Utf16("Мощность передатчика не может быть ниже чувствительности приемника"));
+  EXPECT_EQ(watch.seen[0].text, win32_driver::Utf16(window_cases::kWarning));
   // The handler ran on past the warning: the error box returned at once.
   EXPECT_TRUE(IsWindowEnabled(hwnd));
-  EXPECT_EQ(FindWindowW(L"FormsMessageBox", nullptr), nullptr);
+  EXPECT_EQ(FindWindowW(forms::win32::kMessageBoxClass, nullptr), nullptr);
   forms::ShowMessage("unseen");
   EXPECT_EQ(watch.seen.size(), 1u);
   EXPECT_EQ(app.Run(), 0);

@@ -3,8 +3,7 @@
 #include <chrono>
 #include <map>
 
-#include "calc/layout.h"
-#include "forms/win32/native.h"
+#include "forms/win32/door.h"
 
 namespace win32_driver {
 namespace {
@@ -23,9 +22,10 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wparam, LPARAM lparam) {
     if (msg.message == WM_LBUTTONUP) ++button_ups;
     if (watch != nullptr) watch->Guard(msg);
     if (watch != nullptr) {
-      if (HWND box = FindWindowW(L"FormsMessageBox", nullptr); box != nullptr && IsWindowVisible(box))
+      if (HWND box = FindWindowW(forms::win32::kMessageBoxClass, nullptr); box != nullptr && IsWindowVisible(box))
         watch->Check(box);
     }
+    if (watch != nullptr) watch->Record(msg);
   }
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -38,22 +38,35 @@ struct Hook {
 
 void EnsureHook() { static Hook hook; }
 
-INPUT KeyInput(WORD key, bool up) {
+INPUT KeyInput(WORD key, bool up, bool extended = false) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = key;
   input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
   return input;
 }
 
-std::vector<INPUT> KeyInputs(WORD key, std::initializer_list<WORD> modifiers) {
+std::vector<INPUT> KeyInputs(WORD key, const std::vector<WORD>& modifiers, bool extended = false) {
   std::vector<INPUT> inputs;
   for (WORD modifier : modifiers) inputs.push_back(KeyInput(modifier, false));
-  inputs.push_back(KeyInput(key, false));
-  inputs.push_back(KeyInput(key, true));
-  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) inputs.push_back(KeyInput(*it, true));
+  inputs.push_back(KeyInput(key, false, extended));
+  inputs.push_back(KeyInput(key, true, extended));
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) inputs.push_back(KeyInput(*it, true));
   return inputs;
+}
+
+std::vector<INPUT> PressInputs(const window_cases::KeyPress& press) {
+  std::vector<WORD> modifiers;
+  if (press.modifiers & window_cases::kShift) modifiers.push_back(VK_SHIFT);
+  if (press.modifiers & window_cases::kCtrl) modifiers.push_back(VK_CONTROL);
+  if (press.modifiers & window_cases::kAlt) modifiers.push_back(VK_MENU);
+  return KeyInputs(VirtualKey(press.key), modifiers, press.key == window_cases::Key::kKeypadEnter);
+}
+
+bool IsModifier(WPARAM key) {
+  return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_LSHIFT || key == VK_RSHIFT ||
+         key == VK_LCONTROL || key == VK_RCONTROL || key == VK_LMENU || key == VK_RMENU;
 }
 
 void Send(std::vector<INPUT> inputs) {
@@ -69,8 +82,20 @@ INPUT ButtonInput(bool up) {
 
 }  // namespace
 
-std::wstring Utf16(std::string_view text) { return forms::win32::Widen(text); }
-std::string Utf8(std::wstring_view text) { return forms::win32::Narrow(text); }
+std::wstring Utf16(std::string_view text) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Utf8(std::wstring_view text) {
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
+  return narrow;
+}
 
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -104,17 +129,46 @@ bool WaitFor(const std::function<bool()>& done, int guard_seconds) {
   }
 }
 
-void SendKey(WORD key, std::initializer_list<WORD> modifiers) { Send(KeyInputs(key, modifiers)); }
+namespace {
 
-void Key(WORD key, std::initializer_list<WORD> modifiers) {
+// Sends `inputs` and returns once the last of them has been taken from the
+// queue and everything it caused has run.
+void SendAndWait(const std::vector<INPUT>& inputs) {
   EnsureHook();
-  const std::vector<INPUT> inputs = KeyInputs(key, modifiers);
   const WORD last = inputs.back().ki.wVk;
   const int before = key_ups[last];
   Send(inputs);
   WaitFor([&] { return key_ups[last] > before; });
   Pump();
 }
+
+}  // namespace
+
+WORD VirtualKey(window_cases::Key key) {
+  using window_cases::Key;
+  switch (key) {
+    case Key::kEnter:
+    case Key::kKeypadEnter: return VK_RETURN;
+    case Key::kEscape: return VK_ESCAPE;
+    case Key::kSpace: return VK_SPACE;
+    case Key::kTab: return VK_TAB;
+    case Key::kF4: return VK_F4;
+    case Key::kLetterA: return 'A';
+    case Key::kLeft: return VK_LEFT;
+    case Key::kRight: return VK_RIGHT;
+    case Key::kUp: return VK_UP;
+    case Key::kDown: return VK_DOWN;
+  }
+  return 0;
+}
+
+void SendKey(WORD key, std::initializer_list<WORD> modifiers) { Send(KeyInputs(key, modifiers)); }
+
+void Key(WORD key, std::initializer_list<WORD> modifiers) { SendAndWait(KeyInputs(key, modifiers)); }
+
+void SendPress(const window_cases::KeyPress& press) { Send(PressInputs(press)); }
+
+void Press(const window_cases::KeyPress& press) { SendAndWait(PressInputs(press)); }
 
 void Type(std::wstring_view text) {
   EnsureHook();
@@ -206,16 +260,22 @@ void BoxWatch::Check(HWND box) {
       if (GetFocus() == child) box_seen.ok_focused = true;
     }
   }
-  box_seen.owner_enabled = IsWindowEnabled(form_.Native().hwnd) != FALSE;
+  box_seen.owner_enabled = IsWindowEnabled(forms::win32::HwndOf(form_)) != FALSE;
   GetWindowRect(box, &box_seen.frame);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(form_.Native().hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  GetMonitorInfoW(MonitorFromWindow(forms::win32::HwndOf(form_), MONITOR_DEFAULTTOPRIMARY), &monitor);
   box_seen.monitor = monitor.rcMonitor;
   box_seen.rows = RowResults(form_);
   seen.push_back(box_seen);
   SetTimer(box, kGuardTimer, 5000, nullptr);
   close_(box);
+}
+
+void BoxWatch::Record(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return;
+  if (last_ == nullptr || seen.empty() || msg.hwnd == nullptr || IsModifier(msg.wParam)) return;
+  if (GetAncestor(msg.hwnd, GA_ROOT) == last_) seen.back().keys.push_back(static_cast<WORD>(msg.wParam));
 }
 
 void BoxWatch::Guard(const MSG& msg) {
@@ -226,23 +286,28 @@ void BoxWatch::Guard(const MSG& msg) {
   }
 }
 
-forms::Control* Find(TForm1& form, std::string_view name) {
-  for (const calc::ControlRow& row : calc::kControls) {
-    if (row.name != name) continue;
-    return std::visit([&](auto member) -> forms::Control* { return form.*member; }, row.slot);
+forms::Control* Find(const forms::Container& container, std::string_view name) {
+  for (forms::Control* control : container.Controls()) {
+    if (control->Name() == name) return control;
+    if (const auto* inner = dynamic_cast<const forms::Container*>(control)) {
+      if (forms::Control* found = Find(*inner, name)) return found;
+    }
   }
   return nullptr;
 }
 
 std::string FocusName() {
-  forms::NativeControl* native = forms::NativeControl::FromHwnd(GetFocus());
-  if (native == nullptr || native->GetControl() == nullptr) return "<none>";
-  return native->GetControl()->Name();
+  const forms::Control* control = forms::win32::ControlOf(GetFocus());
+  return control != nullptr ? control->Name() : "<none>";
 }
 
 std::vector<std::string> RowResults(const TForm1& form) {
-  return {form.Label30->Text(), form.Label37->Text(), form.Label38->Text(),
-          form.Label39->Text(), form.Label41->Text(), form.Label40->Text()};
+  std::vector<std::string> rows;
+  for (const std::string& name : window_cases::ResultLabels()) {
+    const forms::Control* label = Find(form, name);
+    rows.push_back(label != nullptr ? Utf8(WindowText(forms::win32::HwndOf(*label))) : "<no " + name + ">");
+  }
+  return rows;
 }
 
 }  // namespace win32_driver

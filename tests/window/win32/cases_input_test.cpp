@@ -1,0 +1,118 @@
+// The window cases (tests/window/window_cases.h) on the Win32 window, played
+// through the system's input queue: the Tab cycles, the arrow walks, the
+// keys that press the calculate button, and the presets of the radio
+// buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/field.h"
+#include "forms/radio_button.h"
+#include "window_cases.h"
+#include "window_fixture.h"
+
+using win32_driver::FocusName;
+using win32_driver::Key;
+
+namespace {
+
+template <typename Row>
+std::string TagOf(const testing::TestParamInfo<Row>& info) {
+  return info.param.tag;
+}
+
+}  // namespace
+
+class TabCycleTest : public WindowTest, public testing::WithParamInterface<window_cases::TabCycle> {};
+
+TEST_P(TabCycleTest, ForwardAndBack) {
+  for (const std::string& name : GetParam().clicked_first) ClickOn(name);
+  const std::vector<std::string>& cycle = GetParam().cycle;
+  ASSERT_FALSE(cycle.empty());
+  FocusOn(cycle.front());
+  // Tab from the first entry round to it again.
+  for (std::size_t i = 1; i <= cycle.size(); ++i) {
+    const std::string& expected = cycle[i % cycle.size()];
+    Key(VK_TAB);
+    ASSERT_EQ(FocusName(), expected) << "after Tab " << i;
+    // A field entered from the keyboard has its whole text selected.
+    if (auto* field = dynamic_cast<forms::Field*>(win32_driver::Find(Form(), expected))) {
+      EXPECT_EQ(field->SelectedText(), field->Text()) << expected;
+    }
+  }
+  // Shift+Tab the other way round.
+  for (std::size_t i = cycle.size(); i-- > 0;) {
+    Key(VK_TAB, {VK_SHIFT});
+    ASSERT_EQ(FocusName(), cycle[i]) << "after Shift+Tab " << cycle.size() - i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TabCycleTest, testing::ValuesIn(window_cases::TabCycles()),
+                         TagOf<window_cases::TabCycle>);
+
+class ArrowWalkTest : public WindowTest, public testing::WithParamInterface<window_cases::ArrowWalk> {};
+
+TEST_P(ArrowWalkTest, WalkAndPresets) {
+  const window_cases::ArrowWalk& walk = GetParam();
+  if (dynamic_cast<forms::RadioButton*>(win32_driver::Find(Form(), walk.start)) != nullptr) ClickOn(walk.start);
+  else FocusOn(walk.start);
+  ASSERT_EQ(FocusName(), walk.start);
+  for (std::size_t i = 0; i < walk.steps.size(); ++i) {
+    const window_cases::ArrowStep& step = walk.steps[i];
+    SCOPED_TRACE("after key " + std::to_string(i));
+    win32_driver::Press({step.key});
+    EXPECT_EQ(FocusName(), step.focus);
+    EXPECT_EQ(Form().Edit8->Text(), step.edit8);
+    EXPECT_EQ(Form().Edit12->Text(), step.edit12);
+    forms::Control* reached = win32_driver::Find(Form(), step.focus);
+    if (auto* radio = dynamic_cast<forms::RadioButton*>(reached)) {
+      EXPECT_TRUE(radio->Checked());
+    }
+    if (auto* field = dynamic_cast<forms::Field*>(reached)) {
+      EXPECT_EQ(field->SelectedText(), field->Text());
+    }
+  }
+  // No walk calculates.
+  EXPECT_EQ(Form().Label17->Text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrowWalkTest, testing::ValuesIn(window_cases::ArrowWalks()),
+                         TagOf<window_cases::ArrowWalk>);
+
+class CalculateKeyTest : public WindowTest, public testing::WithParamInterface<window_cases::CalculateKey> {};
+
+TEST_P(CalculateKeyTest, OnlyOnTheButton) {
+  const window_cases::CalculateKey& c = GetParam();
+  FocusOn(c.focus);
+  win32_driver::Press(c.press);
+  // As at start the budget is short by the margin: a run shows the verdict.
+  EXPECT_EQ(!Form().Label17->Text().empty(), c.calculates);
+  EXPECT_EQ(FocusName(), c.focus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CalculateKeyTest, testing::ValuesIn(window_cases::CalculateKeys()),
+                         TagOf<window_cases::CalculateKey>);
+
+class PresetTest : public WindowTest, public testing::WithParamInterface<window_cases::Preset> {};
+
+TEST_P(PresetTest, ClicksWriteTheirField) {
+  const window_cases::Preset& preset = GetParam();
+  ASSERT_FALSE(preset.clicks.empty());
+  for (const std::string& name : preset.clicks) ClickOn(name);
+  const std::string& last = preset.clicks.back();
+  auto* checked = dynamic_cast<forms::RadioButton*>(win32_driver::Find(Form(), last));
+  auto* unchecked = dynamic_cast<forms::RadioButton*>(win32_driver::Find(Form(), preset.unchecked));
+  auto* field = dynamic_cast<forms::Field*>(win32_driver::Find(Form(), preset.field));
+  ASSERT_NE(checked, nullptr);
+  ASSERT_NE(unchecked, nullptr);
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(checked->Checked());
+  EXPECT_EQ(SendMessageW(HwndOf(last), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(FocusName(), last);
+  EXPECT_EQ(field->Text(), preset.text);
+  EXPECT_FALSE(unchecked->Checked());
+  EXPECT_EQ(SendMessageW(HwndOf(preset.unchecked), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PresetTest, testing::ValuesIn(window_cases::Presets()), TagOf<window_cases::Preset>);

@@ -29,8 +29,8 @@ inline Control* ControlOf(HWND hwnd) {
 // broadcasts.
 inline HWND ApplicationWindowOf(const Application& app) { return app.GetNative().window; }
 
-// The window class of a message box, by which a test finds one open.
-inline constexpr const wchar_t* kMessageBoxClass = L"FormsMessageBox";
+// kMessageBoxClass (native.h): the window class by which a test finds a
+// message box open.
 
 // A test that runs its own event loop passes each message through
 // ProcessMessage (native.h), as the application's loop does: the keyboard

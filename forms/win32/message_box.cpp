@@ -11,7 +11,6 @@
 namespace forms {
 namespace {
 
-constexpr const wchar_t* kBoxClass = L"FormsMessageBox";
 
 constexpr UINT kTextFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
 
@@ -26,7 +25,7 @@ HWND BoxOf(HWND hwnd) {
   HWND root = GetAncestor(hwnd, GA_ROOT);
   wchar_t name[32] = {};
   GetClassNameW(root, name, 32);
-  return lstrcmpW(name, kBoxClass) == 0 ? root : nullptr;
+  return lstrcmpW(name, win32::kMessageBoxClass) == 0 ? root : nullptr;
 }
 
 void Close(HWND box) {
@@ -53,7 +52,7 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
 
 void RunMessageBox(std::string_view utf8_text, const std::string& caption, BoxIcon icon) {
   Application* app = Application::Instance();
-  win32::RegisterClassOnce(kBoxClass, BoxProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  win32::RegisterClassOnce(win32::kMessageBoxClass, BoxProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   HWND owner = app != nullptr ? app->GetNative().main_window : nullptr;
 
   // The monitor that shows the main window, the primary one without it.
@@ -86,12 +85,12 @@ void RunMessageBox(std::string_view utf8_text, const std::string& caption, BoxIc
   const Rect place = CentreOnScreen(win32::SizeOf(outer), win32::FromRECT(screen));
 
   BoxState state;
-  HWND box = CreateWindowExW(ex_style, kBoxClass, win32::Widen(caption).c_str(), style, place.left, place.top,
-                             place.width, place.height, owner, nullptr, win32::Instance(), nullptr);
+  HWND box = CreateWindowExW(ex_style, win32::kMessageBoxClass, win32::Widen(caption).c_str(), style, place.left,
+                             place.top, place.width, place.height, owner, nullptr, win32::Instance(), nullptr);
   SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-  HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                               layout.text.left, layout.text.top, layout.text.width, layout.text.height, box, nullptr,
-                               win32::Instance(), nullptr);
+  HWND label =
+      CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, layout.text.left,
+                      layout.text.top, layout.text.width, layout.text.height, box, nullptr, win32::Instance(), nullptr);
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (icon == BoxIcon::Error) {
     HWND icon_window = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, layout.icon.left,

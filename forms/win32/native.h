@@ -91,6 +91,10 @@ class Application::Native {
 
 namespace win32 {
 
+// The window class of our message box, by which the box and tests find one
+// open.
+inline constexpr const wchar_t* kMessageBoxClass = L"FormsMessageBox";
+
 // A system rectangle (its edges) as the layer's (its near edges and size).
 inline Rect FromRECT(const RECT& r) {
   return Rect{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),

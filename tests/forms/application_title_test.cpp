@@ -7,44 +7,20 @@
 
 #include "forms/application.h"
 #include "forms/lower_case.h"
+#include "window_cases.h"
 
 namespace {
 
-struct TitleCase {
-  const char* tag;
-  const char* path;
-  const char* title;
-};
-
-class TitleFromPath : public testing::TestWithParam<TitleCase> {};
+// The title rows are the window cases' own (tests/window): the derivation
+// is toolkit-free, so this one program checks them on every target.
+class TitleFromPath : public testing::TestWithParam<window_cases::TitleCase> {};
 
 TEST_P(TitleFromPath, IsTheNameBeforeItsFirstDotWithTheRestLowered) {
   EXPECT_EQ(forms::ApplicationTitleFromPath(GetParam().path), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, TitleFromPath,
-    testing::Values(
-        TitleCase{"windows_path_inner_dots", R"(C:\Tools\LINK.Budget.EXE)", "Link"},
-        TitleCase{"plain", "ABC.exe", "Abc"}, TitleCase{"several_dots", "x.y.z.exe", "x"},
-        TitleCase{"no_extension", "RATE", "Rate"}, TitleCase{"unix_path", "/usr/local/bin/tessavo", "tessavo"},
-        TitleCase{"unix_path_capital", "/usr/local/bin/Tessavo.bin", "Tessavo"},
-        TitleCase{"dot_in_folder_only", "/opt/v1.2/CALC", "Calc"},
-        TitleCase{"forward_slash_and_dotted_folder", "C:/a.b/Prog.exe", "Prog"},
-        TitleCase{"mixed_separators", "D:/apps\\sub/PoWeR.exe", "Power"},
-        TitleCase{"first_keeps_its_case", "tESSAVO", "tessavo"}, TitleCase{"first_small", "aBC.exe", "abc"},
-        TitleCase{"cyrillic", "/home/u/РАСЧЁТ.exe", "Расчёт"},
-        TitleCase{"cyrillic_windows", R"(C:\ПРОГРАММА.EXE)", "Программа"},
-        TitleCase{"cyrillic_first_kept", "яБЛОКО", "яблоко"}, TitleCase{"one_letter", "Q", "Q"},
-        TitleCase{"leading_dot", "/home/u/.hidden", ""}, TitleCase{"dot_first_windows", R"(C:\.hidden.exe)", ""},
-        TitleCase{"trailing_separator", "C:\\Tools\\", ""}, TitleCase{"empty", "", ""},
-        // A first character outside the Basic Multilingual Plane is kept
-        // whole (four bytes, two UTF-16 units).
-        TitleCase{"first_outside_the_bmp", "\xF0\x90\x90\x80" "AB.exe", "\xF0\x90\x90\x80" "ab"},
-        // Malformed UTF-8 becomes U+FFFD, one for each maximal invalid part.
-        TitleCase{"malformed_byte", "A\xFF" "B", "A\xEF\xBF\xBD" "b"},
-        TitleCase{"cut_sequence", "A\xD0", "A\xEF\xBF\xBD"}),
-    [](const testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(Paths, TitleFromPath, testing::ValuesIn(window_cases::TitleCases()),
+                         [](const testing::TestParamInfo<window_cases::TitleCase>& info) { return info.param.tag; });
 
 struct CaseRow {
   const char* tag;

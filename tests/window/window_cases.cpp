@@ -440,9 +440,14 @@ const std::vector<TitleCase>& TitleCases() {
       {"dot_first", R"(C:\.hidden.exe)", ""},
       {"dot_first_no_extension", "/home/u/.hidden", ""},
       {"trailing_separator", R"(C:\Tools\)", ""},
+      {"empty", "", ""},
+      {"cyrillic_first_kept", "яБЛОКО", "яблоко"},
       // A first character outside the BMP is one character of two UTF-16
       // units, kept whole.
       {"first_outside_the_bmp", "\xF0\x90\x90\x80" "AB.exe", "\xF0\x90\x90\x80" "ab"},
+      // Malformed UTF-8 becomes U+FFFD, one for each maximal invalid part.
+      {"malformed_byte", "A\xFF" "B", "A\xEF\xBF\xBD" "b"},
+      {"cut_sequence", "A\xD0", "A\xEF\xBF\xBD"},
   };
   return cases;
 }

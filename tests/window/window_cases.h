@@ -220,7 +220,9 @@ const std::vector<BoxClose>& BoxCloses();
 // ---------------------------------------------------------------- title
 
 // The application title from the program file's path: the name up to its
-// first dot, its first character as it is and the rest lower-cased.
+// first dot, its first character as it is and the rest lower-cased. The
+// derivation is toolkit-free: tests/forms plays these rows on every target,
+// and each driver checks that its window and boxes show the title.
 struct TitleCase {
   std::string tag;
   std::string path;

@@ -1,6 +1,5 @@
 // The window cases (tests/window/window_cases.h) on the Win32 window: the
-// link budget through the window, each way of acting on a message box, and
-// the application titles.
+// link budget through the window and each way of acting on a message box.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -128,12 +127,3 @@ TEST_P(BoxCloseTest, ClosesOrStaysAndGivesTheFocusBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoxCloseTest, testing::ValuesIn(window_cases::BoxCloses()),
                          TagOf<window_cases::BoxClose>);
-
-class TitleTest : public testing::TestWithParam<window_cases::TitleCase> {};
-
-TEST_P(TitleTest, DerivedFromTheProgramFile) {
-  EXPECT_EQ(forms::ApplicationTitleFromPath(GetParam().path), GetParam().title);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, TitleTest, testing::ValuesIn(window_cases::TitleCases()),
-                         TagOf<window_cases::TitleCase>);

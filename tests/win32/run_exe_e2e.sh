@@ -11,9 +11,11 @@
 # Exits 77 (skipped) when a tool is missing.
 set -u
 
-prefix=$1
-program=$2
-shot_dir=${3:-}
+# Absolute: Wine takes a relative WINEPREFIX from the folder it starts in,
+# which is not the caller's, and would make a new prefix there.
+prefix=$(realpath -m "$1")
+program=$(realpath -m "$2")
+shot_dir=${3:+$(realpath -m "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in wine Xvfb openbox xdotool wmctrl xwd xwininfo xprop python3 localedef; do

@@ -18,11 +18,6 @@ using win32_driver::Utf16;
 
 namespace {
 
-template <typename Row>
-std::string TagOf(const testing::TestParamInfo<Row>& info) {
-  return info.param.tag;
-}
-
 const std::vector<std::string> kZeros(6, "0");
 
 }  // namespace

@@ -54,13 +54,7 @@ TEST_F(DensityTest, ControlsScaleByTheTextHeightAndTheWindowStays) {
 
   // The window keeps its place and outer size; the client area scrolls
   // where the scaled layout no longer fits.
-  const window_cases::StartState& start = window_cases::AtStart();
-  RECT outer;
-  GetWindowRect(Hwnd(), &outer);
-  EXPECT_EQ(outer.left, start.left);
-  EXPECT_EQ(outer.top, start.top);
-  EXPECT_EQ(outer.right - outer.left, start.outer_width);
-  EXPECT_EQ(outer.bottom - outer.top, start.outer_height);
+  ExpectOuterAsStored();
   EXPECT_EQ(Form().ScrollExtent(), (forms::Size{row->extent_width, row->extent_height}));
   const LONG_PTR style = GetWindowLongPtrW(Hwnd(), GWL_STYLE);
   EXPECT_EQ((style & WS_VSCROLL) != 0, row->scrolls);

@@ -15,15 +15,6 @@
 using win32_driver::FocusName;
 using win32_driver::Key;
 
-namespace {
-
-template <typename Row>
-std::string TagOf(const testing::TestParamInfo<Row>& info) {
-  return info.param.tag;
-}
-
-}  // namespace
-
 class TabCycleTest : public WindowTest, public testing::WithParamInterface<window_cases::TabCycle> {};
 
 TEST_P(TabCycleTest, ForwardAndBack) {

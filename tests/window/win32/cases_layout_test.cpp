@@ -79,12 +79,7 @@ using StartTest = WindowTest;
 TEST_F(StartTest, WindowOpensAsStored) {
   const window_cases::StartState& start = window_cases::AtStart();
   EXPECT_EQ(WindowText(Hwnd()), Utf16(start.caption));
-  RECT outer;
-  GetWindowRect(Hwnd(), &outer);
-  EXPECT_EQ(outer.left, start.left);
-  EXPECT_EQ(outer.top, start.top);
-  EXPECT_EQ(outer.right - outer.left, start.outer_width);
-  EXPECT_EQ(outer.bottom - outer.top, start.outer_height);
+  ExpectOuterAsStored();
   EXPECT_EQ(Form().ScrollExtent(), (forms::Size{start.extent_width, start.extent_height}));
   // The client area holds the extent: no scroll bar at start.
   const LONG_PTR style = GetWindowLongPtrW(Hwnd(), GWL_STYLE);

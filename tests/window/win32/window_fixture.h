@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "budget/decimal_mark.h"
 #include "calc/calc.h"
 #include "forms/win32/door.h"
 #include "win32_driver.h"
+#include "window_cases.h"
 
 class WindowTest : public testing::Test {
  protected:
@@ -49,6 +51,23 @@ class WindowTest : public testing::Test {
   }
   // Clicks the middle of a control.
   void ClickOn(std::string_view name) { win32_driver::Click(win32_driver::CentreOf(HwndOf(name))); }
+  // The window's outer rectangle, frame included, is the stored one: at
+  // every density the window keeps its place and outer size.
+  void ExpectOuterAsStored() {
+    const window_cases::StartState& start = window_cases::AtStart();
+    RECT outer;
+    GetWindowRect(Hwnd(), &outer);
+    EXPECT_EQ(outer.left, start.left);
+    EXPECT_EQ(outer.top, start.top);
+    EXPECT_EQ(outer.right - outer.left, start.outer_width);
+    EXPECT_EQ(outer.bottom - outer.top, start.outer_height);
+  }
 
   std::unique_ptr<TForm1> form_;
 };
+
+// A parameterised test's name: its row's tag.
+template <typename Row>
+std::string TagOf(const testing::TestParamInfo<Row>& info) {
+  return info.param.tag;
+}

@@ -136,17 +136,19 @@ stage_arm64() {
   fi
 }
 
-# Both builds share one Wine prefix. The x87 build holds the window: its
-# tests run one at a time, each Wine program with the virtual screen to itself.
+# Both builds share one Wine prefix. Their tests run one at a time: each
+# window test has the virtual screen to itself, and two Wine programs started
+# together in one prefix now and then lose the server ("wine client error:
+# recvmsg: connection reset by peer").
 stage_windows() {
   for backend in x87 soft; do
-    if [ "$backend" = soft ]; then soft=ON window=OFF tests_jobs=$jobs; else soft=OFF window=ON tests_jobs=1; fi
+    if [ "$backend" = soft ]; then soft=ON window=OFF; else soft=OFF window=ON; fi
     cmake -S "$root" -B "$root/build/mingw-$backend" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release \
       -DWARNINGS_AS_ERRORS=ON -DBUILD_WINDOW=$window -DBUDGET_SOFT_EXTENDED=$soft \
       -DWINE_TEST_PREFIX="$root/build/wine-prefix"
     cmake --build "$root/build/mingw-$backend" -j"$jobs"
-    ctest --test-dir "$root/build/mingw-$backend" --output-on-failure -j"$tests_jobs"
+    ctest --test-dir "$root/build/mingw-$backend" --output-on-failure -j1
   done
   "$root/scripts/build-windows.sh" "$root/build/windows-dist"
 }

@@ -74,7 +74,9 @@ class Control : public Object {
   // for its caret, and a label never has the focus.
   virtual bool ArrowsMoveFocus() const { return true; }
 
-  // What a screen reader says the control is; empty for the kind's default.
+  // What a screen reader calls the control (forms/accessible.h); empty for
+  // the kind's own name (a caption, a label's text).
+  const std::string& AccessibleName() const { return accessible_name_; }
   void SetAccessibleName(std::string_view name);
 
   bool Focused() const;
@@ -97,6 +99,7 @@ class Control : public Object {
  private:
   Container& parent_;
   std::optional<int> tab_order_;
+  std::string accessible_name_;
   std::unique_ptr<NativeControl, NativeControlDeleter> native_;
 };
 

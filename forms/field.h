@@ -1,6 +1,7 @@
 // A single-line field with a sunken border.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ class Field final : public Control {
   // not held to it. No number needs more: past about 5,000 significant
   // digits a text overflows the extended range.
   static constexpr int kMaxTypedLength = 65536;
+  // Whether an edit by the user (typing, pasting, dropping, a screen
+  // reader's new value) may leave the field with a text of `length` UTF-16
+  // code units.
+  static constexpr bool TypedLengthFits(std::size_t length) {
+    return length <= static_cast<std::size_t>(kMaxTypedLength);
+  }
 
   Field(Container& parent, std::string_view name);
 

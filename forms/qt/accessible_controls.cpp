@@ -2,7 +2,9 @@
 
 #include <QAccessibleWidget>
 
+#include "forms/accessible.h"
 #include "forms/label.h"
+#include "forms/qt/text.h"
 #include "forms/qt/widgets.h"
 
 namespace forms::qt {
@@ -26,12 +28,11 @@ class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterfac
   }
 
   QString text(QAccessible::Text t) const override {
-    const QString caption = label()->accessibleName();
     switch (t) {
       case QAccessible::Name:
-        return caption.isEmpty() ? label()->ShownText() : caption;
+        return ToQt(AccessibleFactsOf(label()->Owner()).name);
       case QAccessible::Value:
-        return caption.isEmpty() ? QString() : label()->ShownText();
+        return ToQt(AccessibleFactsOf(label()->Owner()).value.value_or(std::string()));
       default:
         return QAccessibleWidget::text(t);
     }

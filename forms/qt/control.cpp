@@ -34,7 +34,10 @@ void Control::SetFont(const FontChoice& font) { native_->Widget()->setFont(qt::M
 
 void Control::SetTabOrder(int order) { tab_order_ = order; }
 
-void Control::SetAccessibleName(std::string_view name) { native_->Widget()->setAccessibleName(qt::ToQt(name)); }
+void Control::SetAccessibleName(std::string_view name) {
+  accessible_name_ = name;
+  native_->Widget()->setAccessibleName(qt::ToQt(name));
+}
 
 bool Control::Focused() const { return native_->Widget()->hasFocus(); }
 

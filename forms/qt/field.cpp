@@ -23,7 +23,7 @@ class LengthValidator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& text, int&) const override {
-    return text.size() > Field::kMaxTypedLength ? Invalid : Acceptable;
+    return Field::TypedLengthFits(static_cast<std::size_t>(text.size())) ? Acceptable : Invalid;
   }
 };
 

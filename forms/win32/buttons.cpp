@@ -4,6 +4,7 @@
 // itself is toolkit-free (forms/controls.cpp).
 #include "forms/push_button.h"
 #include "forms/radio_button.h"
+#include "forms/win32/accessible.h"
 #include "forms/win32/native.h"
 
 namespace forms {
@@ -39,12 +40,14 @@ void RadioButton::SetCaption(std::string_view caption) {
 }
 
 void RadioButton::SetChecked(bool checked) {
+  const bool changed = checked_ != checked;
   checked_ = checked;
   SendMessageW(Native().hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   LONG_PTR style = GetWindowLongPtrW(Native().hwnd, GWL_STYLE);
   if (checked) style |= WS_TABSTOP;
   else style &= ~static_cast<LONG_PTR>(WS_TABSTOP);
   SetWindowLongPtrW(Native().hwnd, GWL_STYLE, style);
+  if (changed) win32::NotifyAccessible(Native().hwnd, EVENT_OBJECT_STATECHANGE);
 }
 
 PushButton::PushButton(Container& parent, std::string_view name) : Control(parent, name) {

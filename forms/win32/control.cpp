@@ -9,6 +9,7 @@
 #include "forms/message_box.h"
 #include "forms/push_button.h"
 #include "forms/radio_button.h"
+#include "forms/win32/accessible.h"
 #include "forms/win32/native.h"
 
 namespace forms {
@@ -105,6 +106,10 @@ void CreateChildWindow(NativeControl& native, Container& parent, std::string_vie
 
 LRESULT CallBaseProc(NativeControl& native, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   const WNDPROC base = native.base_proc;
+  if (message == WM_GETOBJECT) {
+    LRESULT answer = 0;
+    if (AnswerGetObject(hwnd, wparam, lparam, answer)) return answer;
+  }
   if (message == WM_NCDESTROY) {
     const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(RemovePropW(hwnd, kNameProp)));
     if (atom != 0) GlobalDeleteAtom(atom);
@@ -182,7 +187,10 @@ void Control::SetTabOrder(int order) {
   SetWindowLongPtrW(native_->hwnd, GWL_STYLE, style);
 }
 
-void Control::SetAccessibleName(std::string_view name) { native_->accessible_name = win32::Widen(name); }
+void Control::SetAccessibleName(std::string_view name) {
+  accessible_name_ = name;
+  win32::NotifyAccessible(native_->hwnd, EVENT_OBJECT_NAMECHANGE);
+}
 
 bool Control::Focused() const { return GetFocus() == native_->hwnd && native_->hwnd != nullptr; }
 

@@ -57,6 +57,7 @@ LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
       return 0;
     case WM_NCHITTEST:
       return HTTRANSPARENT;
+    case WM_GETOBJECT:
     case WM_NCDESTROY:
       return win32::CallBaseProc(*native, hwnd, message, wparam, lparam);
     default:

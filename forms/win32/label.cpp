@@ -3,6 +3,7 @@
 #include "forms/label.h"
 
 #include "forms/control_measures.h"
+#include "forms/win32/accessible.h"
 #include "forms/win32/native.h"
 
 namespace forms {
@@ -55,7 +56,9 @@ void Label::SetText(std::string_view text) {
   SetWindowTextW(Native().hwnd, win32::Widen(text_).c_str());
   AdjustBounds();
   InvalidateRect(Native().hwnd, nullptr, TRUE);
-  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Native().hwnd, OBJID_CLIENT, CHILDID_SELF);
+  // The text is a named label's value, and the name of any other.
+  const bool is_value = !announced_ && !AccessibleName().empty();
+  win32::NotifyAccessible(Native().hwnd, is_value ? EVENT_OBJECT_VALUECHANGE : EVENT_OBJECT_NAMECHANGE);
 }
 
 void Label::SetAlignment(Alignment alignment) { alignment_ = alignment; }

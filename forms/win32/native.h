@@ -48,7 +48,6 @@ class NativeControl {
   // The place in the parent's coordinates as the layout gives it: for a
   // child of the window, before scrolling.
   Rect bounds;
-  std::wstring accessible_name;
 
   // A radio button's default procedure is handling WM_SETFOCUS: the click
   // that it reports then is not one.

@@ -56,6 +56,15 @@ GroupBox::~GroupBox() { DestroyControls(); }
 Panel::Panel(Container& parent, std::string_view name) : Control(parent, name) { Attach(NewNative()); }
 Panel::~Panel() { DestroyControls(); }
 
+void Control::SetAccessibleName(std::string_view name) { accessible_name_ = name; }
+bool Control::Focused() const { return native_->focused; }
+std::string Field::Text() const { return Native().text; }
+void Field::SetText(std::string_view text) { Native().text = text; }
+void Label::SetText(std::string_view text) { text_ = text; }
+void RadioButton::SetCaption(std::string_view caption) { caption_ = caption; }
+void PushButton::SetCaption(std::string_view caption) { caption_ = caption; }
+void GroupBox::SetCaption(std::string_view caption) { caption_ = caption; }
+
 void RadioButton::SetChecked(bool checked) {
   checked_ = checked;
   Native().shown_checked = checked;

@@ -19,6 +19,9 @@ class NativeControl {
  public:
   Rect bounds;
   bool shown_checked = false;
+  // A field's text; whether the control has the keyboard focus.
+  std::string text;
+  bool focused = false;
 };
 
 }  // namespace forms

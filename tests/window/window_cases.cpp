@@ -347,6 +347,53 @@ const std::vector<Preset>& Presets() {
   return presets;
 }
 
+const std::vector<SpokenControl>& SpokenAtStart() {
+  static const std::vector<SpokenControl> spoken = {
+      {"Edit1", "Мощность передатчика, дБм", "0"},
+      {"Edit2", "Чувствительность приемника, дБм", "0"},
+      {"Edit16", "Запас мощности, дБ", "3"},
+      {"Edit3", "Длина магистрали, Кол-во, км.", "0"},
+      {"Edit8", "Длина магистрали, Затухание, дБ", "0,25"},
+      {"Label30", "Длина магистрали, Результат, дБ", "0"},
+      {"Edit4", "Сварные соединения, Кол-во, шт.", "0"},
+      {"Edit9", "Сварные соединения, Затухание, дБ", "0,05"},
+      {"Label37", "Сварные соединения, Результат, дБ", "0"},
+      {"Edit5", "Оптические разъемы, Кол-во, шт.", "0"},
+      {"Edit10", "Оптические разъемы, Затухание, дБ", "0,5"},
+      {"Label38", "Оптические разъемы, Результат, дБ", "0"},
+      {"Edit6", "Механические соединители, Кол-во, шт.", "0"},
+      {"Edit11", "Механические соединители, Затухание, дБ", "0,5"},
+      {"Label39", "Механические соединители, Результат, дБ", "0"},
+      {"Edit13", "OADM мультиплексор, Кол-во, шт.", "0"},
+      {"Edit14", "OADM мультиплексор, Затухание, дБ", "1,2"},
+      {"Label41", "OADM мультиплексор, Результат, дБ", "0"},
+      {"Edit7", "xWDM мультиплексор, Кол-во, шт.", "0"},
+      {"Edit12", "xWDM мультиплексор, Затухание, дБ", "0"},
+      {"Label40", "xWDM мультиплексор, Результат, дБ", "0"},
+  };
+  return spoken;
+}
+
+const std::vector<FieldLimitCase>& FieldLimitCases() {
+  constexpr std::size_t kLimit = 65536;
+  constexpr std::size_t kMegabyte = 1 << 20;
+  // A long text costs Wine's EDIT seconds at each key: few rows hold one.
+  static const std::vector<FieldLimitCase> cases = {
+      {"typing_up_to_the_limit", kLimit - 1, false, EditBy::kTyping, 0, kLimit},
+      {"typing_past_the_limit_refused", kLimit, false, EditBy::kTyping, 0, kLimit},
+      // What the program sets is not held to the limit; typing after it is.
+      {"typing_after_a_longer_text_of_the_program_refused", kLimit + 4, false, EditBy::kTyping, 0, kLimit + 4},
+      {"paste_of_the_limit_over_a_selection", 1, true, EditBy::kCtrlV, kLimit, kLimit},
+      {"paste_one_past_the_limit_refused", 1, true, EditBy::kCtrlV, kLimit + 1, 1},
+      {"paste_of_a_megabyte_refused", 1, true, EditBy::kCtrlV, kMegabyte, 1},
+      {"shift_insert_of_a_megabyte_refused", 1, true, EditBy::kShiftInsert, kMegabyte, 1},
+      // The text already there counts.
+      {"paste_at_the_end_past_the_limit_refused", 1000, false, EditBy::kShiftInsert, kLimit - 999, 1000},
+      {"paste_at_the_end_within_the_limit", 1000, false, EditBy::kCtrlV, 2000, 3000},
+  };
+  return cases;
+}
+
 const std::vector<BudgetCase>& BudgetCases() {
   const std::string warning(kWarning);
   const std::string error(kError);

@@ -12,6 +12,7 @@
 // of the layout fails here.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -175,6 +176,42 @@ struct Preset {
   std::string unchecked;
 };
 const std::vector<Preset>& Presets();
+
+// ---------------------------------------------------------------- screen reader
+
+// What a screen reader reads of each field and result label at start: its
+// name (its row's caption, the column's header where the row has columns,
+// and the unit) and its value (the text it shows).
+struct SpokenControl {
+  std::string control;
+  std::string name;
+  std::string value;
+};
+const std::vector<SpokenControl>& SpokenAtStart();
+
+// ---------------------------------------------------------------- field length
+
+enum class EditBy {
+  kTyping,       // one "8" typed
+  kCtrlV,        // the clipboard's text pasted by Ctrl+V
+  kShiftInsert,  // the same by Shift+Insert
+};
+// An edit of the user against the longest text that typing and pasting may
+// make (forms::Field::kMaxTypedLength): the program sets the field "Edit2" to
+// `start_length` sevens, focuses it and either puts the caret at the end or
+// selects the whole text; then `by` inserts one "8" or a clipboard of
+// `pasted` ones. The field then holds `expected_length` characters; a row
+// that expects the start length is a refused edit, which leaves the text
+// exactly as it was.
+struct FieldLimitCase {
+  std::string tag;
+  std::size_t start_length;
+  bool select_all;
+  EditBy by;
+  std::size_t pasted;
+  std::size_t expected_length;
+};
+const std::vector<FieldLimitCase>& FieldLimitCases();
 
 // ---------------------------------------------------------------- budget
 

@@ -31,19 +31,8 @@ class WindowAccessibilityTest : public QObject {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    QTest::newRow("power") << "Edit1" << "Мощность передатчика, дБм" << "0";
-    QTest::newRow("sensitivity") << "Edit2" << "Чувствительность приемника, дБм" << "0";
-    QTest::newRow("margin") << "Edit16" << "Запас мощности, дБ" << "3";
-    QTest::newRow("trunk count") << "Edit3" << "Длина магистрали, Кол-во, км." << "0";
-    QTest::newRow("trunk loss") << "Edit8" << "Длина магистрали, Затухание, дБ" << "0,25";
-    QTest::newRow("trunk result") << "Label30" << "Длина магистрали, Результат, дБ" << "0";
-    QTest::newRow("splice loss") << "Edit9" << "Сварные соединения, Затухание, дБ" << "0,05";
-    QTest::newRow("connector result") << "Label38" << "Оптические разъемы, Результат, дБ" << "0";
-    QTest::newRow("mechanical count") << "Edit6" << "Механические соединители, Кол-во, шт." << "0";
-    QTest::newRow("OADM loss") << "Edit14" << "OADM мультиплексор, Затухание, дБ" << "1,2";
-    QTest::newRow("OADM result") << "Label41" << "OADM мультиплексор, Результат, дБ" << "0";
-    QTest::newRow("xWDM count") << "Edit7" << "xWDM мультиплексор, Кол-во, шт." << "0";
-    QTest::newRow("xWDM result") << "Label40" << "xWDM мультиплексор, Результат, дБ" << "0";
+    for (const window_cases::SpokenControl& c : window_cases::SpokenAtStart())
+      QTest::newRow(c.control.c_str()) << FromUtf8(c.control) << FromUtf8(c.name) << FromUtf8(c.value);
   }
   void NameAndValue() {
     QFETCH(QString, control);

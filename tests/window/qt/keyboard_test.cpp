@@ -1,8 +1,10 @@
 // The window at start and its keys: the texts, checks and focus at start, the
 // Tab cycles, the arrow walks among a container's controls with the presets
-// they trigger, and which keys run the calculation (the table's rows).
+// they trigger, which keys run the calculation, and the longest text that
+// typing and pasting may make (the table's rows).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "window_fixture.h"
@@ -167,6 +169,37 @@ class WindowKeyboardTest : public QObject {
     form_->Edit16->SetText("0");
     Press(Qt::Key_Return);
     QCOMPARE(FromUtf8(form_->Label17->Text()), FromUtf8(window_cases::kOperable) + QStringLiteral("0дБ"));
+  }
+
+  void FieldLength_data() {
+    QTest::addColumn<int>("row");  // its index in the table
+    const auto& rows = window_cases::FieldLimitCases();
+    for (std::size_t i = 0; i < rows.size(); ++i) QTest::newRow(rows[i].tag.c_str()) << int(i);
+  }
+  void FieldLength() {
+    QFETCH(int, row);
+    const window_cases::FieldLimitCase& c = window_cases::FieldLimitCases()[std::size_t(row)];
+    const std::string start(c.start_length, '7');
+    form_->Edit2->SetText(start);
+    QCOMPARE(form_->Edit2->Text().size(), c.start_length);
+    form_->Edit2->SetFocus();
+    QVERIFY(form_->Edit2->Focused());
+    if (!c.select_all) Press(Qt::Key_End);
+    if (c.by != window_cases::EditBy::kTyping) QApplication::clipboard()->setText(QString(qsizetype(c.pasted), u'1'));
+    switch (c.by) {
+      case window_cases::EditBy::kTyping:
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+        break;
+      case window_cases::EditBy::kCtrlV:
+        Press(Qt::Key_V, Qt::ControlModifier);
+        break;
+      case window_cases::EditBy::kShiftInsert:
+        Press(Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    }
+    const std::string after = form_->Edit2->Text();
+    QCOMPARE(after.size(), c.expected_length);
+    if (c.expected_length == c.start_length) QVERIFY2(after == start, "a refused edit changed the text");
   }
 
  private:

@@ -1,9 +1,10 @@
 // The window cases (tests/window/window_cases.h) on the Win32 window, played
 // through the system's input queue: the Tab cycles, the arrow walks, the
-// keys that press the calculate button, and the presets of the radio
-// buttons.
+// keys that press the calculate button, the presets of the radio buttons,
+// and the longest text that typing and pasting may make.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,3 +108,53 @@ TEST_P(PresetTest, ClicksWriteTheirField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PresetTest, testing::ValuesIn(window_cases::Presets()), TagOf<window_cases::Preset>);
+
+// The clipboard holds `text` as Unicode text.
+static bool PutOnClipboard(HWND owner, const std::wstring& text) {
+  if (!OpenClipboard(owner)) return false;
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (data == nullptr) {
+    CloseClipboard();
+    return false;
+  }
+  std::memcpy(GlobalLock(data), text.c_str(), bytes);
+  GlobalUnlock(data);
+  const bool put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+  if (!put) GlobalFree(data);
+  CloseClipboard();
+  return put;
+}
+
+class FieldLimitTest : public WindowTest, public testing::WithParamInterface<window_cases::FieldLimitCase> {};
+
+TEST_P(FieldLimitTest, RefusedWholeOrTaken) {
+  const window_cases::FieldLimitCase& c = GetParam();
+  const std::string start(c.start_length, '7');
+  Form().Edit2->SetText(start);
+  ASSERT_EQ(Form().Edit2->Text().size(), c.start_length) << "the program's text is cut";
+  FocusOn("Edit2");
+  if (!c.select_all) Key(VK_END);
+  switch (c.by) {
+    case window_cases::EditBy::kTyping:
+      win32_driver::Type(L"8");
+      break;
+    case window_cases::EditBy::kCtrlV:
+      ASSERT_TRUE(PutOnClipboard(Hwnd(), std::wstring(c.pasted, L'1')));
+      Key('V', {VK_CONTROL});
+      break;
+    case window_cases::EditBy::kShiftInsert:
+      ASSERT_TRUE(PutOnClipboard(Hwnd(), std::wstring(c.pasted, L'1')));
+      Key(VK_INSERT, {VK_SHIFT});
+      break;
+  }
+  const std::string after = Form().Edit2->Text();
+  EXPECT_EQ(after.size(), c.expected_length);
+  if (c.expected_length == c.start_length) {
+    EXPECT_TRUE(after == start) << "a refused edit changed the text";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FieldLimitTest, testing::ValuesIn(window_cases::FieldLimitCases()),
+                         TagOf<window_cases::FieldLimitCase>);

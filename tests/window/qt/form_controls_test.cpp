@@ -179,7 +179,7 @@ class FormControlsTest : public QObject {
     QVERIFY(f.buttons[1]->Checked());
   }
 
-  void FieldHasNoLengthLimit() {
+  void ProgramTextAndTypingPassQtsDefaultLength() {
     forms::Form form("Form");
     auto* field = new forms::Field(form, "field");
     const std::string long_text(40000, '7');

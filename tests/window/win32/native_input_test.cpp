@@ -1,6 +1,6 @@
 // What only the Win32 window's tests drive of the keyboard and the mouse,
-// beyond the window cases (cases_input_test.cpp): typing has no length
-// limit, Space checks the focused radio button, a press gives the focus and
+// beyond the window cases (cases_input_test.cpp): typing goes past the
+// EDIT's own default limit, Space checks the focused radio button, a press gives the focus and
 // a release inside checks, a double-click counts once, a click in a field
 // only places the caret, and overlapping buttons take the click of the one
 // on top.
@@ -20,7 +20,7 @@ using win32_driver::Key;
 
 using FieldKeyTest = WindowTest;
 
-TEST_F(FieldKeyTest, TypingReplacesTheSelectionAndHasNoLimit) {
+TEST_F(FieldKeyTest, TypingReplacesTheSelectionAndPassesTheEditsDefaultLimit) {
   win32_driver::Type(L"12,5");
   EXPECT_EQ(Form().Edit1->Text(), "12,5");
   // Beyond the 30000 characters that an EDIT takes by default.

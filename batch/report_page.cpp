@@ -3,14 +3,28 @@
 #include <algorithm>
 
 namespace batch {
+namespace {
 
-bool ReportPage::Worse(RowStanding standing, double balance, std::uint64_t order, const Kept& b) {
-  if (standing != b.standing) return standing < b.standing;
-  if (standing == RowStanding::Verdict && balance != b.balance) return balance < b.balance;
-  return order < b.order;
+// The heap of links keeps the greatest balance on top, to be dropped first.
+constexpr auto kLessBalance = [](const auto& a, const auto& b) {
+  return a.balance != b.balance ? a.balance < b.balance : a.order < b.order;
+};
+
+}  // namespace
+
+void ReportPage::Keep(Kept&& row) {
+  if (row.standing != RowStanding::Verdict) {
+    if (uncomputed_.size() < kUncomputedShown) uncomputed_.push_back(std::move(row));
+    return;
+  }
+  if (links_.size() == kWorstShown) {
+    if (!Worse(row.balance, row.order, links_.front())) return;
+    std::pop_heap(links_.begin(), links_.end(), kLessBalance);
+    links_.pop_back();
+  }
+  links_.push_back(std::move(row));
+  std::push_heap(links_.begin(), links_.end(), kLessBalance);
 }
-
-bool ReportPage::Worse(const Kept& a, const Kept& b) { return Worse(a.standing, a.balance, a.order, b); }
 
 void ReportPage::Add(const ReportPart& part) {
   std::size_t begin = 0;
@@ -20,30 +34,22 @@ void ReportPage::Add(const ReportPart& part) {
     const std::uint64_t order = rows_++;
     if (mark.standing == RowStanding::Verdict) histogram_.Add(mark.balance, mark.operable);
     if (!summary_) {
-      kept_.push_back({mark.standing, mark.balance, order, std::string(html)});
+      links_.push_back({mark.standing, mark.balance, order, std::string(html)});
       if (rows_ > kWholeLimit) StartSummary();
-      continue;
+    } else if (mark.standing != RowStanding::Verdict ? uncomputed_.size() < kUncomputedShown
+                                                     : links_.size() < kWorstShown ||
+                                                           Worse(mark.balance, order, links_.front())) {
+      // Only a row that is kept is copied.
+      Keep({mark.standing, mark.balance, order, std::string(html)});
     }
-    // Only a row worse than the least bad one kept is copied.
-    if (!Worse(mark.standing, mark.balance, order, kept_.front())) continue;
-    std::pop_heap(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return Worse(a, b); });
-    Kept& slot = kept_.back();
-    slot.standing = mark.standing;
-    slot.balance = mark.balance;
-    slot.order = order;
-    slot.html.assign(html);
-    std::push_heap(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return Worse(a, b); });
   }
 }
 
 void ReportPage::StartSummary() {
   summary_ = true;
-  const auto worse = [](const Kept& a, const Kept& b) { return Worse(a, b); };
-  std::make_heap(kept_.begin(), kept_.end(), worse);
-  while (kept_.size() > kWorstShown) {
-    std::pop_heap(kept_.begin(), kept_.end(), worse);
-    kept_.pop_back();
-  }
+  std::vector<Kept> rows = std::move(links_);
+  links_.clear();
+  for (Kept& row : rows) Keep(std::move(row));
 }
 
 void ReportPage::End(const Tally& tally, char decimal_mark, std::string& out) {
@@ -52,20 +58,23 @@ void ReportPage::End(const Tally& tally, char decimal_mark, std::string& out) {
     out.append("<p class=\"notice\">Строк в файле: " + GroupedCount(rows_) +
                " — больше, чем отчет показывает по одной (" + GroupedCount(kWholeLimit) +
                "). Поэтому ниже распределение баланса мощности всех линий, а таблица и графики — только для " +
-               GroupedCount(kept_.size()) +
-               " худших строк: сначала не прочитанные, затем линии с ошибкой в данных, затем линии с наименьшим "
-               "балансом. Все строки — в файле результатов.</p>\n");
+               GroupedCount(kWorstShown) + " линий с наименьшим балансом и первых " +
+               GroupedCount(kUncomputedShown) +
+               " строк, которые не удалось рассчитать (не прочитаны или с ошибкой в данных). Все строки — в файле "
+               "результатов.</p>\n");
   }
   HtmlReport::Counts(tally, out);
   if (summary_) {
     out.append("<h2>Баланс мощности всех линий</h2>\n");
     histogram_.AppendSvg(decimal_mark, out);
-    out.append("<h2>" + GroupedCount(kept_.size()) + " худших строк</h2>\n");
-    std::sort_heap(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return Worse(a, b); });
+    out.append("<h2>Строки, которые не удалось рассчитать (первые " + GroupedCount(uncomputed_.size()) +
+               "), и линии с наименьшим балансом (" + GroupedCount(links_.size()) + ")</h2>\n");
+    std::sort_heap(links_.begin(), links_.end(), kLessBalance);
   }
   HtmlReport::Legend(out);
   report_.TableStart(out);
-  for (const Kept& row : kept_) out.append(row.html);
+  for (const Kept& row : uncomputed_) out.append(row.html);
+  for (const Kept& row : links_) out.append(row.html);
   HtmlReport::TableEnd(out);
   HtmlReport::PageEnd(out);
 }

@@ -189,7 +189,7 @@ TEST(ReportLimit, PastItAHistogramAndTheWorstRowsWorstFirst) {
   ASSERT_NE(summary, std::string::npos);
   EXPECT_LT(notice, summary);
   EXPECT_LT(summary, table);
-  EXPECT_EQ(Count(page, "<tr><td class=\"num line\">"), ReportPage::kWorstShown);
+  EXPECT_EQ(Count(page, "<tr><td class=\"num line\">"), ReportPage::kWorstShown + 2);
   EXPECT_NE(page.find("Линий: 2002; работоспособны:"), std::string::npos);
   // Rows 2 and 3 of the input, then the least balances: P = -96 dB, the
   // links numbered 99, 199 ... in input order.
@@ -202,6 +202,16 @@ TEST(ReportLimit, PastItAHistogramAndTheWorstRowsWorstFirst) {
   EXPECT_LT(failed, worst);
   EXPECT_LT(worst, next);
   EXPECT_EQ(page.find(">L0<"), std::string::npos);  // the best link is left out
+}
+
+TEST(ReportLimit, PlentyOfFailingRowsLeaveRoomForTheWorstLinks) {
+  std::string failing;
+  for (int i = 0; i < 150; ++i) failing += "fails" + std::to_string(i) + ";x;-28;40;10;4\n";
+  const std::string page = ReportOf(Links(static_cast<int>(ReportPage::kWholeLimit), failing));
+  EXPECT_EQ(Count(page, "<tr><td class=\"num line\">"), ReportPage::kUncomputedShown + ReportPage::kWorstShown);
+  EXPECT_NE(page.find(">fails99<"), std::string::npos);
+  EXPECT_EQ(page.find(">fails100<"), std::string::npos);  // the first hundred only
+  EXPECT_LT(page.find(">fails99<"), page.find(">L99<"));
 }
 
 TEST(ReportLimit, PageSizeStaysFlatPastTheLimit) {

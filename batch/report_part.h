@@ -9,8 +9,8 @@
 
 namespace batch {
 
-// How a row stands, worst first: a row that could not be read, a link the
-// core ended with its error, a link with a verdict.
+// How a row stands: a row that could not be read, a link the core ended
+// with its error, a link with a verdict (the only kind with a balance).
 enum class RowStanding : unsigned char { Unread = 0, Failed = 1, Verdict = 2 };
 
 struct ReportRowMark {

@@ -1,6 +1,8 @@
 #include "batch/html_report.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "batch/columns.h"
 #include "batch/waterfall.h"
@@ -8,11 +10,10 @@
 namespace batch {
 namespace {
 
-// User columns are narrow enough for the table and its charts to fit a
-// window 1,600 pixels wide; their texts wrap anywhere, even inside a word
-// without spaces. The chart column sticks to the window's right edge, so
-// that however many columns the user brings it stays in sight while the
-// rest of the table scrolls beneath it.
+// User columns are at most 16em wide; their texts wrap between words, and
+// inside a word only where it is longer than the column. The verdict and the chart columns stick to the window's
+// right edge (HtmlReport::Head), so that however many columns the user
+// brings they stay in sight while the rest of the table scrolls beneath.
 constexpr std::string_view kPageStart = R"(<!DOCTYPE html>
 <html lang="ru">
 <head>
@@ -32,19 +33,26 @@ th, td { border: 1px solid #c8c8c8; padding: 3px 6px; vertical-align: middle; }
 th { background: #f0f0f0; font-weight: normal; text-align: left; font-size: 12px; }
 td.num { text-align: right; white-space: nowrap; }
 td.line { color: #606060; }
-th.user, td.user { min-width: 6em; max-width: 16em; overflow-wrap: anywhere; }
-th.chart, td.chart { position: sticky; right: 0; background: #fff; box-shadow: inset 1px 0 #c8c8c8; }
-th.chart { background: #f0f0f0; }
+th.user, td.user { min-width: 6em; max-width: 16em; overflow-wrap: break-word; }
+th.chart, td.chart, th.verdict, td.verdict { position: sticky; background: #fff; box-shadow: inset 1px 0 #c8c8c8; }
+th.chart, td.chart { right: 0; box-sizing: content-box; }
+th.chart, th.verdict { background: #f0f0f0; }
 .ok { color: #008000; }
 .short, .fail { color: #ff0000; }
-td.ok, td.short, td.fail { min-width: 15em; }
+td.verdict { min-width: 15em; }
 .warn { color: #a05a00; font-size: 11px; }
 svg { display: block; }
-</style>
+)";
+
+// The end of the head; the chart column's width goes before it.
+constexpr std::string_view kHeadEnd = R"(</style>
 </head>
 <body>
 <h1>Бюджет мощности линий</h1>
 )";
+
+// The chart cells' padding and border, beyond their content's width.
+constexpr double kChartCellExtra = 2 * 6 + 1;
 
 // Past this many characters a user's text is cut in its cell.
 constexpr std::size_t kShownChars = 160;
@@ -107,8 +115,15 @@ void AppendUserCell(std::string_view cell, std::string_view text, std::string_vi
   out.append(end);
 }
 
-void HtmlReport::Head(std::string& out) const {
+void HtmlReport::Head(double chart_width, std::string& out) const {
   out.append(kPageStart);
+  // The chart column as wide as its widest chart, and the verdict column
+  // stuck just left of it.
+  const int width = static_cast<int>(std::ceil(std::max(chart_width, 100.0)));
+  out.append("th.chart, td.chart { width: " + std::to_string(width) + "px; }\n");
+  out.append("th.verdict, td.verdict { right: " + std::to_string(width + static_cast<int>(kChartCellExtra)) +
+             "px; }\n");
+  out.append(kHeadEnd);
   out.append("<p class=\"source\">Источник: ");
   AppendEscaped(source_name_, out);
   out.append("</p>\n");
@@ -144,7 +159,7 @@ void HtmlReport::TableStart(std::string& out) const {
     out.append(caption);
     out.append(", дБ</th>");
   }
-  out.append("<th>Итог</th><th class=\"chart\">График</th></tr></thead>\n<tbody>\n");
+  out.append("<th class=\"verdict\">Итог</th><th class=\"chart\">График</th></tr></thead>\n<tbody>\n");
 }
 
 void HtmlReport::TableEnd(std::string& out) { out.append("</tbody>\n</table>\n"); }
@@ -166,12 +181,12 @@ void HtmlReport::Row(const OutputRow& row, const budget::FieldTexts& texts, Repo
     out.append("</td>");
   }
   if (r == nullptr) {
-    out.append("<td class=\"fail\">");
+    out.append("<td class=\"verdict fail\">");
     AppendEscaped(RussianRowProblem(row.entry->line, row.entry->problem), out);
     out.append("</td><td class=\"chart\"></td></tr>\n");
   } else {
-    out.append(r->has_verdict ? (r->Operable() ? "<td class=\"ok\">" : "<td class=\"short\">")
-                              : "<td class=\"fail\">");
+    out.append(r->has_verdict ? (r->Operable() ? "<td class=\"verdict ok\">" : "<td class=\"verdict short\">")
+                              : "<td class=\"verdict fail\">");
     AppendEscaped(r->has_verdict ? r->verdict : r->error, out);
     if (!r->warning.empty()) {
       out.append("<div class=\"warn\">");
@@ -180,7 +195,7 @@ void HtmlReport::Row(const OutputRow& row, const budget::FieldTexts& texts, Repo
     }
     out.append("</td><td class=\"chart\">");
     Waterfall chart;
-    if (MakeWaterfall(texts, *r, chart)) AppendWaterfallSvg(chart, out);
+    if (MakeWaterfall(texts, *r, chart)) mark.chart_width = AppendWaterfallSvg(chart, out);
     out.append("</td></tr>\n");
     if (r->has_verdict) {
       mark.standing = RowStanding::Verdict;

@@ -19,8 +19,9 @@ class HtmlReport {
  public:
   HtmlReport(const Layout& layout, std::string_view source_name) : layout_(layout), source_name_(source_name) {}
 
-  // The page's head, its heading and the name of the input.
-  void Head(std::string& out) const;
+  // The page's head, its heading and the name of the input. The chart
+  // column is made `chart_width` pixels wide, the widest chart on the page.
+  void Head(double chart_width, std::string& out) const;
   // What the page holds of a run: the counts of its rows.
   static void Counts(const Tally& tally, std::string& out);
   // What the charts' letters and numbers stand for.

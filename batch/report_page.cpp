@@ -34,13 +34,13 @@ void ReportPage::Add(const ReportPart& part) {
     const std::uint64_t order = rows_++;
     if (mark.standing == RowStanding::Verdict) histogram_.Add(mark.balance, mark.operable);
     if (!summary_) {
-      links_.push_back({mark.standing, mark.balance, order, std::string(html)});
+      links_.push_back({mark.standing, mark.balance, order, mark.chart_width, std::string(html)});
       if (rows_ > kWholeLimit) StartSummary();
     } else if (mark.standing != RowStanding::Verdict ? uncomputed_.size() < kUncomputedShown
                                                      : links_.size() < kWorstShown ||
                                                            Worse(mark.balance, order, links_.front())) {
       // Only a row that is kept is copied.
-      Keep({mark.standing, mark.balance, order, std::string(html)});
+      Keep({mark.standing, mark.balance, order, mark.chart_width, std::string(html)});
     }
   }
 }
@@ -53,7 +53,10 @@ void ReportPage::StartSummary() {
 }
 
 void ReportPage::End(const Tally& tally, char decimal_mark, std::string& out) {
-  report_.Head(out);
+  double chart_width = 0;
+  for (const auto* rows : {&uncomputed_, &links_})
+    for (const Kept& row : *rows) chart_width = std::max(chart_width, row.chart_width);
+  report_.Head(chart_width, out);
   if (summary_) {
     out.append("<p class=\"notice\">Строк в файле: " + GroupedCount(rows_) +
                " — больше, чем отчет показывает по одной (" + GroupedCount(kWholeLimit) +

@@ -43,6 +43,7 @@ class ReportPage {
     RowStanding standing;
     double balance;
     std::uint64_t order;  // the row's place in the input
+    double chart_width;
     std::string html;
   };
   // Of two links, the one of less balance; the earlier among equals.

@@ -20,6 +20,7 @@ struct ReportRowMark {
   // dB left over (positive) or missing (negative); set with a verdict. A
   // balance too large for a double is an infinity of its sign.
   double balance = 0;
+  double chart_width = 0;  // pixels; 0 for a row without a chart
 };
 
 struct ReportPart {

@@ -234,7 +234,7 @@ AxisLabels PlaceAxisLabels(double power_y, double sensitivity_y) {
   return labels;
 }
 
-void AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
+double AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
   const auto levels = chart.Levels();
   double lo = std::min(*std::min_element(levels.begin(), levels.end()), chart.sensitivity);
   double hi = std::max(*std::max_element(levels.begin(), levels.end()), chart.sensitivity);
@@ -330,6 +330,7 @@ void AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
   const double balance_middle = (scale.Y(levels.back()) + s_y) / 2;
   Text(balance_x, balance_middle + 3.5, "start", verdict_colour, balance_label, out);
   out.append("</svg>");
+  return width;
 }
 
 }  // namespace batch

@@ -50,9 +50,9 @@ struct AxisLabels {
 };
 AxisLabels PlaceAxisLabels(double power_y, double sensitivity_y);
 
-// Appends the chart as an inline SVG element, coloured as the verdict. Its
-// width grows beyond the usual 460 px only for long P, S or balance texts.
-void AppendWaterfallSvg(const Waterfall& chart, std::string& out);
+// Appends the chart as an inline SVG element, coloured as the verdict, and
+// gives its width in pixels: 392 but for long P, S or balance texts.
+double AppendWaterfallSvg(const Waterfall& chart, std::string& out);
 
 // Appends text with &, <, > and quotes escaped, for HTML and SVG alike.
 void AppendEscaped(std::string_view text, std::string& out);

@@ -5,7 +5,8 @@ Runs tessavo-batch over small inputs made here, opens each report from disk
 in Debian's chromium through chromedriver (python3-selenium), saves a
 screenshot of each into OUT_DIR and checks, from the page's DOM:
 
-  - every chart lies inside the viewport, however long the users' texts;
+  - every chart and verdict lies inside the viewport, however long or many
+    the users' texts;
   - the P and S labels of every waterfall keep clear of each other and of
     the S line, with P just below, level with or just above S;
   - no English reaches the page, malformed rows included (the users' own
@@ -28,6 +29,7 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 WIDTH = 1600
 
 HEADER = "link;site;comment;tx_power;rx_sensitivity;trunk_count;fusion_count;connector_count"
+WIDE_HEADER = "link;site_a;site_b;owner;cable;route;comment;tx_power;rx_sensitivity;trunk_count;fusion_count;connector_count"
 LONG_WORD = "Магистраль" * 60  # 600 letters without a space
 LONG_WORDS = " ".join(["участок кабельной канализации вдоль трассы"] * 12)
 
@@ -37,8 +39,8 @@ def link(name, power, sensitivity, site="узел", comment="", trunk="40"):
 
 
 def inputs():
-    """The input files, each a list of lines after the header."""
-    return {
+    """The input files: their header and their lines after it."""
+    files = {
         # A user text long enough to push the chart off any window, one
         # with spaces, and an ordinary row.
         "long-text": [
@@ -69,6 +71,13 @@ def inputs():
         # Past the limit: 2,100 links.
         "many": [link(f"L{i}", str(3 - (i % 41)), "-28", trunk=str(i % 97)) for i in range(2100)],
     }
+    files = {name: (HEADER, lines) for name, lines in files.items()}
+    # Seven columns of the user's own, ordinary texts, as a link register
+    # may have.
+    files["wide"] = (WIDE_HEADER, [
+        f"{name};Узел Москва-{n};Узел Тверь-{n};ООО Связьстрой;ОКЛ-0,22-16;трасса {n};проложен в 2019 году;3;-28;40;10;4"
+        for n, name in enumerate(["A", "B"], 1)])
+    return files
 
 
 # What the page may say in Latin letters outside the users' own texts: the
@@ -105,7 +114,10 @@ for (let n = walker.nextNode(); n; n = walker.nextNode()) {
 }
 const table = document.querySelector('table');
 const summary = document.querySelector('svg.summary');
-return {viewport: document.documentElement.clientWidth, charts: charts, text: own.join(' '),
+// The verdict, the cell left of the chart.
+const verdicts = [...document.querySelectorAll('tbody tr')].map(
+    r => ({verdict: box(r.cells[r.cells.length - 2]), chart: box(r.cells[r.cells.length - 1])}));
+return {viewport: document.documentElement.clientWidth, charts: charts, verdicts: verdicts, text: own.join(' '),
         rows: document.querySelectorAll('tbody tr').length,
         summaryBeforeTable: !!summary && !!table &&
             !!(summary.compareDocumentPosition(table) & Node.DOCUMENT_POSITION_FOLLOWING),
@@ -151,19 +163,17 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     reports = {}
     powers = {}
-    for name, lines in inputs().items():
+    for name, (header, lines) in inputs().items():
         source = os.path.join(out_dir, name + ".csv")
         with open(source, "w", encoding="utf-8") as f:
-            f.write(HEADER + "\n" + "\n".join(lines) + "\n")
+            f.write(header + "\n" + "\n".join(lines) + "\n")
         reports[name] = os.path.join(out_dir, name + ".html")
         run = subprocess.run([program, "-m", ",", source, "-o", os.devnull, "--report", reports[name]],
                              stderr=subprocess.PIPE, text=True)
         if run.returncode not in (0, 1, 2) or not os.path.getsize(reports[name]):
             sys.exit(f"FAIL: {program} over {name}.csv ended with {run.returncode}: {run.stderr}")
-        for line in lines:
-            fields = line.split(";")
-            if len(fields) > 3:
-                powers[fields[0]] = fields[3]
+        if name == "p-and-s":  # each link's power, to find its label
+            powers.update((line.split(";")[0], line.split(";")[3]) for line in lines)
 
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
@@ -186,6 +196,10 @@ def main():
                    if c["box"][0] < 0 or c["box"][2] > page["viewport"] + 0.5]
         checks.check(f"{name}: every chart inside the {page['viewport']}-pixel viewport", not outside,
                      "outside: " + ", ".join(outside[:5]))
+        hidden = sum(1 for v in page["verdicts"] if v["verdict"][0] < 0 or v["verdict"][2] > page["viewport"] + 0.5)
+        overlapped = sum(1 for v in page["verdicts"] if v["verdict"][2] > v["chart"][0] + 0.5)
+        checks.check(f"{name}: every verdict inside the viewport, clear of its chart", not hidden and not overlapped,
+                     f"{hidden} outside, {overlapped} under a chart")
         latin = sorted(set(re.findall(r"[A-Za-z]+", page["text"])) - ALLOWED_LATIN)
         checks.check(f"{name}: no English on the page", not latin, " ".join(latin[:12]))
 
@@ -215,7 +229,7 @@ def main():
     checks.check("many: a histogram of every balance, above the table", many["summaryBeforeTable"])
     checks.check("many: the page says at its top that it shows the worst rows", many["notice"])
     checks.check("many: the table holds the worst 500 rows of 2,100", many["rows"] == 500, f"{many['rows']} rows")
-    for name in ("long-text", "p-and-s", "malformed"):
+    for name in ("long-text", "p-and-s", "malformed", "wide"):
         checks.check(f"{name}: a short input shown whole, with no summary",
                      not facts[name]["notice"] and not any(c["summary"] for c in facts[name]["charts"]))
 

@@ -52,13 +52,13 @@ TEST_F(Report, OneRowPerLinkAndOneChartPerVerdict) {
   const std::string& page = run_.report;
   EXPECT_EQ(Count(page, "<tr><td class=\"num line\">"), 4u);
   EXPECT_EQ(Count(page, "<svg "), 2u);  // the failed and the malformed rows have none
-  EXPECT_NE(page.find("<td class=\"ok\">Система работоспособна. Избыток: 15,5дБ</td>"), std::string::npos);
-  EXPECT_NE(page.find("<td class=\"short\">Система не работоспособна! Не хватает: 17,5дБ<div class=\"warn\">"
+  EXPECT_NE(page.find("<td class=\"verdict ok\">Система работоспособна. Избыток: 15,5дБ</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"verdict short\">Система не работоспособна! Не хватает: 17,5дБ<div class=\"warn\">"
                       "Мощность передатчика не может быть ниже чувствительности приемника</div></td>"),
             std::string::npos);
-  EXPECT_NE(page.find("<td class=\"fail\">Проверьте правильность введенных данных</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"verdict fail\">Проверьте правильность введенных данных</td>"), std::string::npos);
   // The page is Russian throughout, the malformed row's message too.
-  EXPECT_NE(page.find("<td class=\"fail\">строка 5: полей 1, а в заголовке 6</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"verdict fail\">строка 5: полей 1, а в заголовке 6</td>"), std::string::npos);
   EXPECT_NE(page.find("Линий: 4; работоспособны: 1; не работоспособны: 1; с ошибкой в данных: 1; не прочитаны: 1."),
             std::string::npos);
 }

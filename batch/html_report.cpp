@@ -169,12 +169,27 @@ void HtmlReport::PageEnd(std::string& out) { out.append("</body>\n</html>\n"); }
 void HtmlReport::Row(const OutputRow& row, const budget::FieldTexts& texts, ReportPart& part) const {
   std::string& out = part.html;
   ReportRowMark mark;
+  const LinkResult* r = row.result;
+  if (r != nullptr && r->has_verdict) {
+    mark.standing = RowStanding::Verdict;
+    mark.operable = r->Operable();
+    mark.balance = Balance(*r);
+  } else {
+    mark.standing = r == nullptr ? RowStanding::Unread : RowStanding::Failed;
+  }
+  // A later row never displaces a kept one of the same balance, so a row
+  // at the bound is dropped too.
+  if (mark.standing == RowStanding::Verdict ? !(mark.balance < keep_below_.load(std::memory_order_relaxed))
+                                            : !keep_uncomputed_.load(std::memory_order_relaxed)) {
+    mark.end = out.size();
+    part.rows.push_back(mark);
+    return;
+  }
   out.append("<tr><td class=\"num line\">");
   out.append(std::to_string(row.entry->line));
   out.append("</td>");
   for (std::size_t i = 0; i < layout_.user_names.size(); ++i)
     AppendUserCell("<td class=\"user\"", row.UserField(layout_, i), "</td>", out);
-  const LinkResult* r = row.result;
   for (std::size_t k = 0; k < budget::kRowCount; ++k) {
     out.append("<td class=\"num\">");
     if (r != nullptr && k < r->rows_shown) AppendEscaped(r->row_texts[k], out);
@@ -197,13 +212,6 @@ void HtmlReport::Row(const OutputRow& row, const budget::FieldTexts& texts, Repo
     Waterfall chart;
     if (MakeWaterfall(texts, *r, chart)) mark.chart_width = AppendWaterfallSvg(chart, out);
     out.append("</td></tr>\n");
-    if (r->has_verdict) {
-      mark.standing = RowStanding::Verdict;
-      mark.operable = r->Operable();
-      mark.balance = Balance(*r);
-    } else {
-      mark.standing = RowStanding::Failed;
-    }
   }
   mark.end = out.size();
   part.rows.push_back(mark);

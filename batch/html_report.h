@@ -4,7 +4,9 @@
 // ReportPage (report_page.h) puts them together in order.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -32,13 +34,25 @@ class HtmlReport {
   static void PageEnd(std::string& out);
 
   // Appends one row of the table and its mark. `texts` are the field texts
-  // the link ran with; unused for a malformed row. Const and stateless, so
-  // that workers share one object.
+  // the link ran with; unused for a malformed row. Const, so that workers
+  // share one object. A row the page will not keep (see KeepOnly) gets its
+  // mark and no HTML.
   void Row(const OutputRow& row, const budget::FieldTexts& texts, ReportPart& out) const;
+
+  // Tells the workers which rows the page can still keep: links of a
+  // balance below `balance_below`, and rows that could not be computed
+  // only while `uncomputed` holds. Called on the delivering thread, only
+  // ever narrowing: a row the page would drop anyway then costs no HTML.
+  void KeepOnly(double balance_below, bool uncomputed) const {
+    keep_below_.store(balance_below, std::memory_order_relaxed);
+    keep_uncomputed_.store(uncomputed, std::memory_order_relaxed);
+  }
 
  private:
   const Layout& layout_;
   std::string source_name_;
+  mutable std::atomic<double> keep_below_{std::numeric_limits<double>::infinity()};
+  mutable std::atomic<bool> keep_uncomputed_{true};
 };
 
 // A user's text for a table cell: escaped, and past 160 characters cut with

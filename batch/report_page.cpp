@@ -1,6 +1,7 @@
 #include "batch/report_page.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace batch {
 namespace {
@@ -41,6 +42,7 @@ void ReportPage::Add(const ReportPart& part) {
                                                            Worse(mark.balance, order, links_.front())) {
       // Only a row that is kept is copied.
       Keep({mark.standing, mark.balance, order, mark.chart_width, std::string(html)});
+      TellWorkers();
     }
   }
 }
@@ -50,6 +52,12 @@ void ReportPage::StartSummary() {
   std::vector<Kept> rows = std::move(links_);
   links_.clear();
   for (Kept& row : rows) Keep(std::move(row));
+  TellWorkers();
+}
+
+void ReportPage::TellWorkers() const {
+  report_.KeepOnly(links_.size() < kWorstShown ? std::numeric_limits<double>::infinity() : links_.front().balance,
+                   uncomputed_.size() < kUncomputedShown);
 }
 
 void ReportPage::End(const Tally& tally, char decimal_mark, std::string& out) {

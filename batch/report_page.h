@@ -52,6 +52,8 @@ class ReportPage {
   }
   void Keep(Kept&& row);
   void StartSummary();
+  // Passes the bounds of what can still be kept on to the workers.
+  void TellWorkers() const;
 
   const HtmlReport& report_;
   BalanceHistogram histogram_;

@@ -214,6 +214,26 @@ TEST(ReportLimit, PlentyOfFailingRowsLeaveRoomForTheWorstLinks) {
   EXPECT_LT(page.find(">fails99<"), page.find(">L99<"));
 }
 
+// The workers drop the HTML of rows the page can no longer keep, while
+// earlier rows are still being delivered; the page is the same however
+// many of them there are.
+TEST(ReportLimit, SamePageOnOneThreadAndOnFour) {
+  std::string failing;
+  for (int i = 0; i < 150; ++i) failing += "fails" + std::to_string(i) + ";x;-28;40;10;4\n";
+  const std::string input = Links(6000, failing);
+  const auto page_on = [&](unsigned jobs) {
+    batch::Options options;
+    options.decimal_mark = ',';
+    options.jobs = jobs;
+    std::string page = RunOn(input, options, true).report;
+    const auto source = page.find("<p class=\"source\">");
+    return page.erase(source, page.find("</p>", source) - source);  // the input's path differs
+  };
+  const std::string one = page_on(1);
+  EXPECT_EQ(Count(one, "<tr><td class=\"num line\">"), ReportPage::kUncomputedShown + ReportPage::kWorstShown);
+  EXPECT_EQ(page_on(4), one);
+}
+
 TEST(ReportLimit, PageSizeStaysFlatPastTheLimit) {
   const std::size_t at_limit = ReportOf(Links(static_cast<int>(ReportPage::kWholeLimit) + 1)).size();
   const std::size_t ten_times = ReportOf(Links(10 * static_cast<int>(ReportPage::kWholeLimit))).size();

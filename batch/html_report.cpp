@@ -178,8 +178,9 @@ void HtmlReport::Row(const OutputRow& row, const budget::FieldTexts& texts, Repo
     mark.standing = r == nullptr ? RowStanding::Unread : RowStanding::Failed;
   }
   // A later row never displaces a kept one of the same balance, so a row
-  // at the bound is dropped too.
-  if (mark.standing == RowStanding::Verdict ? !(mark.balance < keep_below_.load(std::memory_order_relaxed))
+  // at the bound is dropped too; no row is dropped while the bound is NaN,
+  // an infinite balance included.
+  if (mark.standing == RowStanding::Verdict ? mark.balance >= keep_below_.load(std::memory_order_relaxed)
                                             : !keep_uncomputed_.load(std::memory_order_relaxed)) {
     mark.end = out.size();
     part.rows.push_back(mark);

@@ -40,9 +40,10 @@ class HtmlReport {
   void Row(const OutputRow& row, const budget::FieldTexts& texts, ReportPart& out) const;
 
   // Tells the workers which rows the page can still keep: links of a
-  // balance below `balance_below`, and rows that could not be computed
-  // only while `uncomputed` holds. Called on the delivering thread, only
-  // ever narrowing: a row the page would drop anyway then costs no HTML.
+  // balance below `balance_below` (every link while it is NaN), and rows
+  // that could not be computed only while `uncomputed` holds. Called on the
+  // delivering thread, only ever narrowing: a row the page would drop
+  // anyway then costs no HTML.
   void KeepOnly(double balance_below, bool uncomputed) const {
     keep_below_.store(balance_below, std::memory_order_relaxed);
     keep_uncomputed_.store(uncomputed, std::memory_order_relaxed);
@@ -51,7 +52,7 @@ class HtmlReport {
  private:
   const Layout& layout_;
   std::string source_name_;
-  mutable std::atomic<double> keep_below_{std::numeric_limits<double>::infinity()};
+  mutable std::atomic<double> keep_below_{std::numeric_limits<double>::quiet_NaN()};
   mutable std::atomic<bool> keep_uncomputed_{true};
 };
 

@@ -56,7 +56,7 @@ void ReportPage::StartSummary() {
 }
 
 void ReportPage::TellWorkers() const {
-  report_.KeepOnly(links_.size() < kWorstShown ? std::numeric_limits<double>::infinity() : links_.front().balance,
+  report_.KeepOnly(links_.size() < kWorstShown ? std::numeric_limits<double>::quiet_NaN() : links_.front().balance,
                    uncomputed_.size() < kUncomputedShown);
 }
 

@@ -17,6 +17,7 @@
 #include "batch/pipeline.h"
 #include "batch/process_chunk.h"
 #include "batch/progress.h"
+#include "batch/report_page.h"
 #include "budget/decimal_mark.h"
 #include "budget/decimal_text.h"
 #include "budget/errors.h"
@@ -105,7 +106,7 @@ class Run final : public CsvRecordSink {
     output_.Write(end);
     if (report_) {
       end.clear();
-      report_->End(tally_, end);
+      page_->End(tally_, budget::DecimalMark(), end);
       report_file_->Write(end);
     }
     if (tally_.malformed > kMaxRowMessages)
@@ -140,16 +141,14 @@ class Run final : public CsvRecordSink {
 
     if (options_.format == OutputFormat::Json) format_ = std::make_unique<JsonFormat>(*layout_);
     else format_ = std::make_unique<CsvFormat>(*layout_, delimiter_);
-    if (report_file_ != nullptr) report_ = std::make_unique<HtmlReport>(*layout_, input_.Name());
+    if (report_file_ != nullptr) {
+      report_ = std::make_unique<HtmlReport>(*layout_, input_.Name());
+      page_ = std::make_unique<ReportPage>(*report_);
+    }
 
     std::string start;
     format_->Start(start);
     output_.Write(start);
-    if (report_) {
-      start.clear();
-      report_->Start(start);
-      report_file_->Write(start);
-    }
 
     const std::size_t workers = std::max<std::size_t>(options_.jobs, 1);
     scratch_.resize(workers);
@@ -160,7 +159,7 @@ class Run final : public CsvRecordSink {
         },
         [this](Chunk& chunk) {
           output_.Write(chunk.output);
-          if (report_) report_file_->Write(chunk.report);
+          if (page_) page_->Add(chunk.report);
           tally_ += chunk.tally;
         });
   }
@@ -220,6 +219,7 @@ class Run final : public CsvRecordSink {
   std::unique_ptr<Layout> layout_;
   std::unique_ptr<RowFormat> format_;
   std::unique_ptr<HtmlReport> report_;
+  std::unique_ptr<ReportPage> page_;  // written whole at the end
   std::vector<RowScratch> scratch_;
   std::unique_ptr<Pipeline> pipeline_;
   std::uint64_t rows_ = 0;

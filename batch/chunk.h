@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/report_part.h"
+
 namespace batch {
 
 // What a run has seen, summed over chunks.
@@ -45,7 +47,7 @@ struct Chunk {
 
   // Filled by the worker.
   std::string output;
-  std::string report;
+  ReportPart report;
   Tally tally;
 
   // Empties the chunk and keeps its memory for the next rows.

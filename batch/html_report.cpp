@@ -1,11 +1,19 @@
 #include "batch/html_report.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "batch/columns.h"
 #include "batch/waterfall.h"
 
 namespace batch {
 namespace {
 
+// User columns are at most 16em wide; their texts wrap between words, and
+// inside a word only where it is longer than the column. The verdict and the chart columns stick to the window's
+// right edge (HtmlReport::Head), so that however many columns the user
+// brings they stay in sight while the rest of the table scrolls beneath.
 constexpr std::string_view kPageStart = R"(<!DOCTYPE html>
 <html lang="ru">
 <head>
@@ -15,80 +23,114 @@ constexpr std::string_view kPageStart = R"(<!DOCTYPE html>
 <style>
 body { font: 13px/1.35 "DejaVu Sans", Arial, sans-serif; margin: 16px; color: #000; background: #fff; }
 h1 { font-size: 18px; margin: 0 0 4px; }
-p.source { margin: 0 0 12px; color: #404040; }
+h2 { font-size: 15px; margin: 16px 0 4px; }
+p { margin: 0 0 8px; max-width: 75em; }
+p.source { color: #404040; }
+p.notice { border-left: 4px solid #a05a00; padding: 4px 8px; background: #fff8e8; }
+p.legend { color: #404040; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #c8c8c8; padding: 3px 6px; vertical-align: middle; }
-th { background: #f0f0f0; font-weight: normal; text-align: left; }
+th { background: #f0f0f0; font-weight: normal; text-align: left; font-size: 12px; }
 td.num { text-align: right; white-space: nowrap; }
 td.line { color: #606060; }
-td.user { white-space: nowrap; }
+th.user, td.user { min-width: 6em; max-width: 16em; overflow-wrap: break-word; }
+th.chart, td.chart, th.verdict, td.verdict { position: sticky; background: #fff; box-shadow: inset 1px 0 #c8c8c8; }
+th.chart, td.chart { right: 0; box-sizing: content-box; }
+th.chart, th.verdict { background: #f0f0f0; }
 .ok { color: #008000; }
 .short, .fail { color: #ff0000; }
-td.ok, td.short, td.fail { min-width: 17em; }
+td.verdict { min-width: 15em; }
 .warn { color: #a05a00; font-size: 11px; }
 svg { display: block; }
-</style>
+)";
+
+// The end of the head; the chart column's width goes before it.
+constexpr std::string_view kHeadEnd = R"(</style>
 </head>
 <body>
 <h1>Бюджет мощности линий</h1>
 )";
 
+// The chart cells' padding and border, beyond their content's width.
+constexpr double kChartCellExtra = 2 * 6 + 1;
+
+// Past this many characters a user's text is cut in its cell.
+constexpr std::size_t kShownChars = 160;
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The problem texts of a malformed row that the reader and the run write,
+// each in Russian. A text not known here keeps only the fact that the row
+// was not read, so that no English reaches the page.
+std::string RussianProblem(std::string_view problem) {
+  if (problem == "a quote inside a field or text after a closing quote")
+    return "кавычка внутри поля или текст после закрывающей кавычки";
+  // "N field(s) where the header has M"
+  constexpr std::string_view kHeaderHas = " where the header has ";
+  if (const auto at = problem.find(kHeaderHas); at != std::string_view::npos) {
+    const std::string_view count = problem.substr(0, problem.find(' '));
+    const std::string_view header = problem.substr(at + kHeaderHas.size());
+    const auto all_digits = [](std::string_view text) {
+      if (text.empty()) return false;
+      for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+      return true;
+    };
+    if (all_digits(count) && all_digits(header))
+      return "полей " + std::string(count) + ", а в заголовке " + std::string(header);
+  }
+  // "column NAME: bytes that are not valid ENCODING"
+  constexpr std::string_view kNotValid = ": bytes that are not valid ";
+  if (const auto at = problem.rfind(kNotValid); problem.starts_with("column ") && at != std::string_view::npos)
+    return "столбец " + std::string(problem.substr(7, at - 7)) + ": байты, недопустимые в кодировке " +
+           std::string(problem.substr(at + kNotValid.size()));
+  return "строка не прочитана";
+}
+
 }  // namespace
 
-void HtmlReport::Start(std::string& out) const {
+std::string RussianRowProblem(std::uint64_t line, std::string_view problem) {
+  return "строка " + std::to_string(line) + ": " + RussianProblem(problem);
+}
+
+void AppendUserCell(std::string_view cell, std::string_view text, std::string_view end, std::string& out) {
+  std::size_t chars = 0;
+  std::size_t cut = 0;
+  for (; cut < text.size(); ++cut) {
+    if (IsContinuationByte(text[cut])) continue;
+    if (chars == kShownChars) break;
+    ++chars;
+  }
+  out.append(cell);
+  if (cut < text.size()) {
+    out.append(" title=\"");
+    AppendEscaped(text, out);
+    out.append("\">");
+    AppendEscaped(text.substr(0, cut), out);
+    out.append("…");
+  } else {
+    out.append(">");
+    AppendEscaped(text, out);
+  }
+  out.append(end);
+}
+
+void HtmlReport::Head(double chart_width, std::string& out) const {
   out.append(kPageStart);
+  // The chart column as wide as its widest chart, and the verdict column
+  // stuck just left of it.
+  const int width = static_cast<int>(std::ceil(std::max(chart_width, 100.0)));
+  out.append("th.chart, td.chart { width: " + std::to_string(width) + "px; }\n");
+  out.append("th.verdict, td.verdict { right: " + std::to_string(width + static_cast<int>(kChartCellExtra)) +
+             "px; }\n");
+  out.append(kHeadEnd);
   out.append("<p class=\"source\">Источник: ");
   AppendEscaped(source_name_, out);
-  out.append("</p>\n<table>\n<thead><tr><th>Строка</th>");
-  for (const std::string& name : layout_.user_names) {
-    out.append("<th>");
-    AppendEscaped(name, out);
-    out.append("</th>");
-  }
-  for (std::string_view caption : kRowCaptions) {
-    out.append("<th>");
-    out.append(caption);
-    out.append(", дБ</th>");
-  }
-  out.append("<th>Итог</th><th>График</th></tr></thead>\n<tbody>\n");
+  out.append("</p>\n");
 }
 
-void HtmlReport::Row(const OutputRow& row, const budget::FieldTexts& texts, std::string& out) const {
-  out.append("<tr><td class=\"num line\">");
-  out.append(std::to_string(row.entry->line));
-  out.append("</td>");
-  for (std::size_t i = 0; i < layout_.user_names.size(); ++i) {
-    out.append("<td class=\"user\">");
-    AppendEscaped(row.UserField(layout_, i), out);
-    out.append("</td>");
-  }
-  const LinkResult* r = row.result;
-  for (std::size_t k = 0; k < budget::kRowCount; ++k) {
-    out.append("<td class=\"num\">");
-    if (r != nullptr && k < r->rows_shown) AppendEscaped(r->row_texts[k], out);
-    out.append("</td>");
-  }
-  if (r == nullptr) {
-    out.append("<td class=\"fail\">");
-    AppendEscaped(MalformedRowText(*row.entry), out);
-    out.append("</td><td></td></tr>\n");
-    return;
-  }
-  out.append(r->has_verdict ? (r->Operable() ? "<td class=\"ok\">" : "<td class=\"short\">") : "<td class=\"fail\">");
-  AppendEscaped(r->has_verdict ? r->verdict : r->error, out);
-  if (!r->warning.empty()) {
-    out.append("<div class=\"warn\">");
-    AppendEscaped(r->warning, out);
-    out.append("</div>");
-  }
-  out.append("</td><td>");
-  Waterfall chart;
-  if (MakeWaterfall(texts, *r, chart)) AppendWaterfallSvg(chart, out);
-  out.append("</td></tr>\n");
-}
-
-void HtmlReport::End(const Tally& tally, std::string& out) const {
-  out.append("</tbody>\n</table>\n<p>Линий: ");
+void HtmlReport::Counts(const Tally& tally, std::string& out) {
+  out.append("<p class=\"counts\">Линий: ");
   out.append(std::to_string(tally.rows));
   out.append("; работоспособны: ");
   out.append(std::to_string(tally.operable));
@@ -98,7 +140,82 @@ void HtmlReport::End(const Tally& tally, std::string& out) const {
   out.append(std::to_string(tally.failed));
   out.append("; не прочитаны: ");
   out.append(std::to_string(tally.malformed));
-  out.append(".</p>\n</body>\n</html>\n");
+  out.append(".</p>\n");
+}
+
+void HtmlReport::Legend(std::string& out) {
+  out.append(
+      "<p class=\"legend\">На графиках: P — мощность передатчика; 1–6 — потери в строках расчета, по порядку "
+      "столбцов таблицы; M — запас мощности; S — чувствительность приемника (пунктир); итог — избыток мощности "
+      "над S (зеленым) или ее нехватка (красным). Числа в таблице — в дБ; подсказка над столбцом графика "
+      "называет его значение.</p>\n");
+}
+
+void HtmlReport::TableStart(std::string& out) const {
+  out.append("<table>\n<thead><tr><th>Строка</th>");
+  for (const std::string& name : layout_.user_names) AppendUserCell("<th class=\"user\"", name, "</th>", out);
+  for (std::string_view caption : kRowCaptions) {
+    out.append("<th>");
+    out.append(caption);
+    out.append(", дБ</th>");
+  }
+  out.append("<th class=\"verdict\">Итог</th><th class=\"chart\">График</th></tr></thead>\n<tbody>\n");
+}
+
+void HtmlReport::TableEnd(std::string& out) { out.append("</tbody>\n</table>\n"); }
+
+void HtmlReport::PageEnd(std::string& out) { out.append("</body>\n</html>\n"); }
+
+void HtmlReport::Row(const OutputRow& row, const budget::FieldTexts& texts, ReportPart& part) const {
+  std::string& out = part.html;
+  ReportRowMark mark;
+  const LinkResult* r = row.result;
+  if (r != nullptr && r->has_verdict) {
+    mark.standing = RowStanding::Verdict;
+    mark.operable = r->Operable();
+    mark.balance = Balance(*r);
+  } else {
+    mark.standing = r == nullptr ? RowStanding::Unread : RowStanding::Failed;
+  }
+  // A later row never displaces a kept one of the same balance, so a row
+  // at the bound is dropped too; no row is dropped while the bound is NaN,
+  // an infinite balance included.
+  if (mark.standing == RowStanding::Verdict ? mark.balance >= keep_below_.load(std::memory_order_relaxed)
+                                            : !keep_uncomputed_.load(std::memory_order_relaxed)) {
+    mark.end = out.size();
+    part.rows.push_back(mark);
+    return;
+  }
+  out.append("<tr><td class=\"num line\">");
+  out.append(std::to_string(row.entry->line));
+  out.append("</td>");
+  for (std::size_t i = 0; i < layout_.user_names.size(); ++i)
+    AppendUserCell("<td class=\"user\"", row.UserField(layout_, i), "</td>", out);
+  for (std::size_t k = 0; k < budget::kRowCount; ++k) {
+    out.append("<td class=\"num\">");
+    if (r != nullptr && k < r->rows_shown) AppendEscaped(r->row_texts[k], out);
+    out.append("</td>");
+  }
+  if (r == nullptr) {
+    out.append("<td class=\"verdict fail\">");
+    AppendEscaped(RussianRowProblem(row.entry->line, row.entry->problem), out);
+    out.append("</td><td class=\"chart\"></td></tr>\n");
+  } else {
+    out.append(r->has_verdict ? (r->Operable() ? "<td class=\"verdict ok\">" : "<td class=\"verdict short\">")
+                              : "<td class=\"verdict fail\">");
+    AppendEscaped(r->has_verdict ? r->verdict : r->error, out);
+    if (!r->warning.empty()) {
+      out.append("<div class=\"warn\">");
+      AppendEscaped(r->warning, out);
+      out.append("</div>");
+    }
+    out.append("</td><td class=\"chart\">");
+    Waterfall chart;
+    if (MakeWaterfall(texts, *r, chart)) mark.chart_width = AppendWaterfallSvg(chart, out);
+    out.append("</td></tr>\n");
+  }
+  mark.end = out.size();
+  part.rows.push_back(mark);
 }
 
 }  // namespace batch

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "batch/columns.h"
 #include "budget/decimal_text.h"
@@ -13,17 +14,28 @@ namespace batch {
 namespace {
 
 // The chart's frame, in SVG user units (pixels at 100 %).
-constexpr double kWidth = 460;  // the plot, then room for the balance in 15 digits
+constexpr double kWidth = 392;  // at the least: the plot, then room for a balance of 10 characters
 constexpr double kHeight = 150;
-constexpr double kPlotLeft = 44;
+constexpr double kPlotLeft = 44;  // at the least; wider for long P and S labels
 constexpr double kPlotTop = 14;
 constexpr double kPlotBottom = 122;
 constexpr double kColumn = 31;
 constexpr double kBar = 21;
 
+// The labels' font is 10 px sans-serif. No character of the texts drawn
+// (digits, marks, signs, the Latin and Cyrillic letters of the names and
+// units) advances more than 6.4 px in DejaVu Sans or Liberation Sans at
+// that size, and a line box is under 12 px: a label's box is estimated
+// from its characters with these, never smaller than it is drawn.
+constexpr double kCharWidth = 6.4;
+constexpr double kLineHeight = 12;
+// A P or S label longer than this is cut, with the whole text on hover.
+constexpr std::size_t kMaxLabelChars = 16;
+
 constexpr std::string_view kGreen = "#008000";  // the verdict label's colours
 constexpr std::string_view kRed = "#ff0000";
 constexpr std::string_view kPowerColour = "#808080";
+constexpr std::string_view kPowerLabelColour = "#606060";  // darker than its bar, to be read on white
 constexpr std::string_view kInk = "#202020";
 
 // Step names under the columns: the power, the six rows, the margin, and
@@ -96,7 +108,7 @@ void Rect(double x, double y_from, double y_to, std::string_view fill, double op
 }
 
 void Text(double x, double y, std::string_view anchor, std::string_view fill, std::string_view text,
-          std::string& out) {
+          std::string& out, std::string_view title = {}) {
   out.append("<text x=\"");
   AppendNumber(x, out);
   out.append("\" y=\"");
@@ -106,8 +118,37 @@ void Text(double x, double y, std::string_view anchor, std::string_view fill, st
   out.append("\" fill=\"");
   out.append(fill);
   out.append("\">");
+  if (!title.empty()) {
+    out.append("<title>");
+    out.append(title);
+    out.append("</title>");
+  }
   AppendEscaped(text, out);
   out.append("</text>");
+}
+
+// Characters, not bytes, of a UTF-8 text.
+std::size_t CharCount(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// A label of the left axis: its name, a space and the field's text, cut to
+// kMaxLabelChars characters with an ellipsis.
+std::string AxisLabel(std::string_view name, std::string_view value) {
+  std::string label = std::string(name) + " " + std::string(value);
+  if (CharCount(label) <= kMaxLabelChars) return label;
+  std::size_t chars = 0;
+  std::size_t cut = 0;
+  while (cut < label.size()) {
+    if ((static_cast<unsigned char>(label[cut]) & 0xC0) != 0x80 && ++chars == kMaxLabelChars) break;
+    ++cut;
+  }
+  label.resize(cut);
+  label.append("…");
+  return label;
 }
 
 std::string Title(std::string_view name, std::string_view value, std::string_view unit) {
@@ -143,6 +184,13 @@ std::array<double, budget::kRowCount + 2> Waterfall::Levels() const {
   return levels;
 }
 
+double Balance(const LinkResult& result) {
+  const double sign = result.Operable() ? 1 : -1;
+  double value = 0;
+  if (!ReadValue(result.LeftOrMissing(), value)) return sign * std::numeric_limits<double>::infinity();
+  return sign * value;
+}
+
 bool MakeWaterfall(const budget::FieldTexts& texts, const LinkResult& result, Waterfall& chart) {
   if (!result.has_verdict || result.rows_shown != budget::kRowCount) return false;
   chart.power_text = budget::TextOf(texts, budget::Field::Edit1);
@@ -162,7 +210,31 @@ bool MakeWaterfall(const budget::FieldTexts& texts, const LinkResult& result, Wa
   return true;
 }
 
-void AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
+AxisLabels PlaceAxisLabels(double power_y, double sensitivity_y) {
+  AxisLabels labels{power_y, sensitivity_y};
+  // P on top when the two are level: the power is drawn first, from above.
+  const bool power_above = power_y <= sensitivity_y;
+  double& upper = power_above ? labels.power_y : labels.sensitivity_y;
+  double& lower = power_above ? labels.sensitivity_y : labels.power_y;
+  if (lower - upper < kLineHeight) {
+    const double middle = (upper + lower) / 2;
+    upper = middle - kLineHeight / 2;
+    lower = middle + kLineHeight / 2;
+  }
+  // Both stay inside the frame: the plot's top and bottom lie within it by
+  // more than half a line, so shifting the pair back keeps them apart.
+  if (upper < kLineHeight / 2) {
+    lower += kLineHeight / 2 - upper;
+    upper = kLineHeight / 2;
+  }
+  if (lower > kPlotBottom + kLineHeight / 2) {
+    upper -= lower - (kPlotBottom + kLineHeight / 2);
+    lower = kPlotBottom + kLineHeight / 2;
+  }
+  return labels;
+}
+
+double AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
   const auto levels = chart.Levels();
   double lo = std::min(*std::min_element(levels.begin(), levels.end()), chart.sensitivity);
   double hi = std::max(*std::max_element(levels.begin(), levels.end()), chart.sensitivity);
@@ -173,21 +245,37 @@ void AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
   const double pad = (hi - lo) * 0.08;
   const Scale scale{lo - pad, hi + pad};
   const std::string_view verdict_colour = chart.operable ? kGreen : kRed;
-  const auto x_of = [](std::size_t column) { return kPlotLeft + kColumn * static_cast<double>(column) + 4; };
+
+  // P and S are named on the left axis, right-aligned at its edge, level
+  // with what they mark and pushed apart where they would meet; the axis is
+  // as wide as the longer of the two needs.
+  const std::string power_label = AxisLabel("P", chart.power_text);
+  const std::string sensitivity_label = AxisLabel("S", chart.sensitivity_text);
+  const double plot_left =
+      std::max(kPlotLeft, 8 + kCharWidth * static_cast<double>(std::max(CharCount(power_label),
+                                                                       CharCount(sensitivity_label))));
+  const double shift = plot_left - kPlotLeft;
+  const auto x_of = [plot_left](std::size_t column) { return plot_left + kColumn * static_cast<double>(column) + 4; };
   const std::size_t final_column = levels.size();
+  const std::string balance_label =
+      std::string(chart.operable ? "+" : "−") + std::string(chart.left_or_missing_text) + " дБ";
+  const double balance_x = x_of(final_column) + kBar + 5;
+  const double width =
+      std::max(kWidth + shift, balance_x + kCharWidth * static_cast<double>(CharCount(balance_label)) + 2);
 
   out.append("<svg width=\"");
-  AppendNumber(kWidth, out);
+  AppendNumber(width, out);
   out.append("\" height=\"");
   AppendNumber(kHeight, out);
   out.append("\" viewBox=\"0 0 ");
-  AppendNumber(kWidth, out);
+  AppendNumber(width, out);
   out.append(" ");
   AppendNumber(kHeight, out);
   out.append("\" font-family=\"sans-serif\" font-size=\"10\" role=\"img\">");
 
   // The transmitter power, standing from the bottom of the plot.
-  Rect(x_of(0), kPlotBottom, scale.Y(levels[0]), kPowerColour, 1, Title("P", chart.power_text, "дБм"), out);
+  Rect(x_of(0), kPlotBottom, scale.Y(levels[0]), kPowerColour, 1,
+       Title("Мощность передатчика", chart.power_text, "дБм"), out);
   // Each row's loss and the margin, hanging from the level before it.
   for (std::size_t k = 0; k < budget::kRowCount; ++k)
     Rect(x_of(k + 1), scale.Y(levels[k]), scale.Y(levels[k + 1]), verdict_colour, 0.75,
@@ -215,8 +303,9 @@ void AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
 
   // The receiver sensitivity across the plot.
   const double s_y = scale.Y(chart.sensitivity);
+  const std::string sensitivity_title = Title("Чувствительность приемника", chart.sensitivity_text, "дБм");
   out.append("<line x1=\"");
-  AppendNumber(kPlotLeft, out);
+  AppendNumber(plot_left, out);
   out.append("\" x2=\"");
   AppendNumber(x_of(final_column) + kBar + 2, out);
   out.append("\" y1=\"");
@@ -226,19 +315,22 @@ void AppendWaterfallSvg(const Waterfall& chart, std::string& out) {
   out.append("\" stroke=\"");
   out.append(kInk);
   out.append("\" stroke-width=\"1\" stroke-dasharray=\"4 3\"><title>");
-  out.append(Title("S", chart.sensitivity_text, "дБм"));
+  out.append(sensitivity_title);
   out.append("</title></line>");
-  Text(kPlotLeft - 4, s_y + 3.5, "end", kInk, "S " + std::string(chart.sensitivity_text), out);
-  // P over its bar, apart from S on the axis, so the two never overlap.
-  Text(x_of(0) + kBar / 2, scale.Y(levels[0]) - 3, "middle", kPowerColour, std::string(chart.power_text), out);
+  // The baseline sits 3.5 px below a label's middle, which centres the
+  // digits on their level.
+  const AxisLabels placed = PlaceAxisLabels(scale.Y(levels[0]), s_y);
+  Text(plot_left - 4, placed.sensitivity_y + 3.5, "end", kInk, sensitivity_label, out, sensitivity_title);
+  Text(plot_left - 4, placed.power_y + 3.5, "end", kPowerLabelColour, power_label, out,
+       Title("Мощность передатчика", chart.power_text, "дБм"));
 
-  // Step names below, and the balance over the last bar.
+  // Step names below, and the balance beside the last bar.
   for (std::size_t column = 0; column < kStepNames.size(); ++column)
     Text(x_of(column) + kBar / 2, kPlotBottom + 14, "middle", kInk, kStepNames[column], out);
   const double balance_middle = (scale.Y(levels.back()) + s_y) / 2;
-  Text(x_of(final_column) + kBar + 5, balance_middle + 3.5, "start", verdict_colour,
-       std::string(chart.operable ? "+" : "−") + std::string(chart.left_or_missing_text) + " дБ", out);
+  Text(balance_x, balance_middle + 3.5, "start", verdict_colour, balance_label, out);
   out.append("</svg>");
+  return width;
 }
 
 }  // namespace batch

@@ -34,8 +34,25 @@ struct Waterfall {
 // whose values do not all fit a double.
 bool MakeWaterfall(const budget::FieldTexts& texts, const LinkResult& result, Waterfall& chart);
 
-// Appends the chart as an inline SVG element, coloured as the verdict.
-void AppendWaterfallSvg(const Waterfall& chart, std::string& out);
+// The balance of a link with a verdict, in dB: the dB left over, positive,
+// or missing, negative, read from the core's own text; an infinity of its
+// sign when that text does not fit a double.
+double Balance(const LinkResult& result);
+
+// Where the P and S labels of the left axis go: the middles of their lines,
+// in the chart's pixels, given the levels they mark. Each stays at its level
+// unless the two would be closer than a line, when both move apart
+// around their midpoint (P above when the levels are equal); the pair is
+// kept inside the chart's frame.
+struct AxisLabels {
+  double power_y;
+  double sensitivity_y;
+};
+AxisLabels PlaceAxisLabels(double power_y, double sensitivity_y);
+
+// Appends the chart as an inline SVG element, coloured as the verdict, and
+// gives its width in pixels: 392 but for long P, S or balance texts.
+double AppendWaterfallSvg(const Waterfall& chart, std::string& out);
 
 // Appends text with &, <, > and quotes escaped, for HTML and SVG alike.
 void AppendEscaped(std::string_view text, std::string& out);

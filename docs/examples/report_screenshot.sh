@@ -1,7 +1,7 @@
 #!/bin/sh
 # Writes the report of docs/examples/ring.csv and its screenshot,
 # docs/screenshots/batch-report.png, with Debian's chromium headless
-# (apt-get install --no-install-recommends chromium; not needed by the tests).
+# (in scripts/debian-packages.txt, for the report's layout test).
 #   docs/examples/report_screenshot.sh [path/to/tessavo-batch]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)

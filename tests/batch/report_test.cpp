@@ -5,6 +5,9 @@
 #include <regex>
 #include <string>
 
+#include "batch/balance_histogram.h"
+#include "batch/html_report.h"
+#include "batch/report_page.h"
 #include "batch/waterfall.h"
 #include "batch_test_support.h"
 
@@ -49,12 +52,13 @@ TEST_F(Report, OneRowPerLinkAndOneChartPerVerdict) {
   const std::string& page = run_.report;
   EXPECT_EQ(Count(page, "<tr><td class=\"num line\">"), 4u);
   EXPECT_EQ(Count(page, "<svg "), 2u);  // the failed and the malformed rows have none
-  EXPECT_NE(page.find("<td class=\"ok\">Система работоспособна. Избыток: 15,5дБ</td>"), std::string::npos);
-  EXPECT_NE(page.find("<td class=\"short\">Система не работоспособна! Не хватает: 17,5дБ<div class=\"warn\">"
+  EXPECT_NE(page.find("<td class=\"verdict ok\">Система работоспособна. Избыток: 15,5дБ</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"verdict short\">Система не работоспособна! Не хватает: 17,5дБ<div class=\"warn\">"
                       "Мощность передатчика не может быть ниже чувствительности приемника</div></td>"),
             std::string::npos);
-  EXPECT_NE(page.find("<td class=\"fail\">Проверьте правильность введенных данных</td>"), std::string::npos);
-  EXPECT_NE(page.find("<td class=\"fail\">line 5: 1 field where the header has 6</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"verdict fail\">Проверьте правильность введенных данных</td>"), std::string::npos);
+  // The page is Russian throughout, the malformed row's message too.
+  EXPECT_NE(page.find("<td class=\"verdict fail\">строка 5: полей 1, а в заголовке 6</td>"), std::string::npos);
   EXPECT_NE(page.find("Линий: 4; работоспособны: 1; не работоспособны: 1; с ошибкой в данных: 1; не прочитаны: 1."),
             std::string::npos);
 }
@@ -140,5 +144,188 @@ TEST(Waterfall, LastBarHangsBelowTheSensitivityWhenPowerIsShort) {
   // 17,5 dB missing against the trunk's 10 dB.
   EXPECT_NEAR(bars.back().height / bars[1].height, 1.75, 0.01);
 }
+
+}  // namespace
+
+// The report past its limit, and the pieces that keep its page readable.
+namespace {
+
+using batch::ReportPage;
+
+// A link row whose balance falls as `i` grows within each hundred.
+std::string LinkRow(int i) {
+  return "L" + std::to_string(i) + ";" + std::to_string(3 - i % 100) + ";-28;40;10;4\n";
+}
+
+std::string Links(int count, const std::string& extra_rows = "") {
+  std::string input = "link;tx_power;rx_sensitivity;trunk_count;fusion_count;connector_count\n" + extra_rows;
+  for (int i = 0; i < count; ++i) input += LinkRow(i);
+  return input;
+}
+
+std::string ReportOf(const std::string& input) {
+  batch::Options options;
+  options.decimal_mark = ',';
+  options.jobs = 2;
+  return RunOn(input, options, true).report;
+}
+
+TEST(ReportLimit, UpToTheLimitEveryRowInInputOrderAndNoSummary) {
+  const std::string page = ReportOf(Links(static_cast<int>(ReportPage::kWholeLimit)));
+  EXPECT_EQ(Count(page, "<tr><td class=\"num line\">"), ReportPage::kWholeLimit);
+  EXPECT_EQ(page.find("class=\"notice\""), std::string::npos);
+  EXPECT_EQ(page.find("class=\"summary\""), std::string::npos);
+  EXPECT_LT(page.find(">L0<"), page.find(">L1<"));
+}
+
+TEST(ReportLimit, PastItAHistogramAndTheWorstRowsWorstFirst) {
+  // An unread row and a failing link come first, then the links by balance.
+  const std::string page =
+      ReportOf(Links(static_cast<int>(ReportPage::kWholeLimit), "ragged\nfails;x;-28;40;10;4\n"));
+  const auto notice = page.find("<p class=\"notice\">Строк в файле: 2\u00A0002 — больше");
+  const auto summary = page.find("<svg class=\"summary\"");
+  const auto table = page.find("<table>");
+  ASSERT_NE(notice, std::string::npos);
+  ASSERT_NE(summary, std::string::npos);
+  EXPECT_LT(notice, summary);
+  EXPECT_LT(summary, table);
+  EXPECT_EQ(Count(page, "<tr><td class=\"num line\">"), ReportPage::kWorstShown + 2);
+  EXPECT_NE(page.find("Линий: 2002; работоспособны:"), std::string::npos);
+  // Rows 2 and 3 of the input, then the least balances: P = -96 dB, the
+  // links numbered 99, 199 ... in input order.
+  const auto unread = page.find("<tr><td class=\"num line\">2</td>");
+  const auto failed = page.find("<tr><td class=\"num line\">3</td>");
+  const auto worst = page.find(">L99<");
+  const auto next = page.find(">L199<");
+  ASSERT_NE(worst, std::string::npos);
+  EXPECT_LT(unread, failed);
+  EXPECT_LT(failed, worst);
+  EXPECT_LT(worst, next);
+  EXPECT_EQ(page.find(">L0<"), std::string::npos);  // the best link is left out
+}
+
+TEST(ReportLimit, PlentyOfFailingRowsLeaveRoomForTheWorstLinks) {
+  std::string failing;
+  for (int i = 0; i < 150; ++i) failing += "fails" + std::to_string(i) + ";x;-28;40;10;4\n";
+  const std::string page = ReportOf(Links(static_cast<int>(ReportPage::kWholeLimit), failing));
+  EXPECT_EQ(Count(page, "<tr><td class=\"num line\">"), ReportPage::kUncomputedShown + ReportPage::kWorstShown);
+  EXPECT_NE(page.find(">fails99<"), std::string::npos);
+  EXPECT_EQ(page.find(">fails100<"), std::string::npos);  // the first hundred only
+  EXPECT_LT(page.find(">fails99<"), page.find(">L99<"));
+}
+
+// The workers drop the HTML of rows the page can no longer keep, while
+// earlier rows are still being delivered; the page is the same however
+// many of them there are.
+TEST(ReportLimit, SamePageOnOneThreadAndOnFour) {
+  std::string failing;
+  for (int i = 0; i < 150; ++i) failing += "fails" + std::to_string(i) + ";x;-28;40;10;4\n";
+  const std::string input = Links(6000, failing);
+  const auto page_on = [&](unsigned jobs) {
+    batch::Options options;
+    options.decimal_mark = ',';
+    options.jobs = jobs;
+    std::string page = RunOn(input, options, true).report;
+    const auto source = page.find("<p class=\"source\">");
+    return page.erase(source, page.find("</p>", source) - source);  // the input's path differs
+  };
+  const std::string one = page_on(1);
+  EXPECT_EQ(Count(one, "<tr><td class=\"num line\">"), ReportPage::kUncomputedShown + ReportPage::kWorstShown);
+  EXPECT_EQ(page_on(4), one);
+}
+
+TEST(ReportLimit, PageSizeStaysFlatPastTheLimit) {
+  const std::size_t at_limit = ReportOf(Links(static_cast<int>(ReportPage::kWholeLimit) + 1)).size();
+  const std::size_t ten_times = ReportOf(Links(10 * static_cast<int>(ReportPage::kWholeLimit))).size();
+  EXPECT_LT(static_cast<double>(ten_times), 1.05 * static_cast<double>(at_limit));
+}
+
+TEST(BalanceHistogram, EachBalanceInItsTenthOfADb) {
+  batch::BalanceHistogram histogram;
+  histogram.Add(2.3, true);  // 2,3 * 10 is 22,999... in a double
+  histogram.Add(2.3, true);
+  histogram.Add(-0.05, false);
+  histogram.Add(-2000, false);  // beyond the reach
+  std::string svg;
+  histogram.AppendSvg(',', svg);
+  EXPECT_NE(svg.find("<title>от 2,3 до 2,4 дБ: работоспособны 2, не работоспособны 0</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>от −0,1 до 0 дБ: работоспособны 0, не работоспособны 1</title>"), std::string::npos);
+  EXPECT_NE(svg.find("с нехваткой больше 1000 дБ — 1;"), std::string::npos);
+}
+
+struct ProblemCase {
+  const char* problem;
+  const char* russian;
+};
+class RussianRowProblem : public testing::TestWithParam<ProblemCase> {};
+
+TEST_P(RussianRowProblem, SaysItInRussian) {
+  EXPECT_EQ(batch::RussianRowProblem(7, GetParam().problem), GetParam().russian);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReaderTexts, RussianRowProblem,
+    testing::Values(ProblemCase{"1 field where the header has 6", "строка 7: полей 1, а в заголовке 6"},
+                    ProblemCase{"12 fields where the header has 6", "строка 7: полей 12, а в заголовке 6"},
+                    ProblemCase{"a quote inside a field or text after a closing quote",
+                                "строка 7: кавычка внутри поля или текст после закрывающей кавычки"},
+                    ProblemCase{"column a: b: bytes that are not valid CP1251",
+                                "строка 7: столбец a: b: байты, недопустимые в кодировке CP1251"},
+                    ProblemCase{"something new", "строка 7: строка не прочитана"}));
+
+struct CellCase {
+  std::string text;
+  bool cut;
+};
+class UserCell : public testing::TestWithParam<CellCase> {};
+
+TEST_P(UserCell, LongTextsCutWithTheWholeTextOnHover) {
+  std::string cell;
+  batch::AppendUserCell("<td class=\"user\"", GetParam().text, "</td>", cell);
+  if (GetParam().cut) {
+    EXPECT_EQ(cell.rfind("<td class=\"user\" title=\"" + GetParam().text + "\">", 0), 0u) << cell;
+    EXPECT_NE(cell.find("…</td>"), std::string::npos);
+  } else {
+    EXPECT_EQ(cell, "<td class=\"user\">" + GetParam().text + "</td>");
+  }
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// 160 characters are shown whole, Cyrillic ones (two bytes each) too.
+INSTANTIATE_TEST_SUITE_P(Lengths, UserCell,
+                         testing::Values(CellCase{Repeat("a", 160), false}, CellCase{Repeat("a", 161), true},
+                                         CellCase{Repeat("ж", 160), false}, CellCase{Repeat("ж", 161), true}));
+
+// The P and S labels of the left axis: level with their marks while they
+// are a line apart, pushed apart when nearer, kept inside the chart.
+class AxisLabels : public testing::TestWithParam<std::pair<double, double>> {};
+
+TEST_P(AxisLabels, NeverOverlap) {
+  const auto [power_y, sensitivity_y] = GetParam();
+  const batch::AxisLabels placed = batch::PlaceAxisLabels(power_y, sensitivity_y);
+  EXPECT_GE(std::abs(placed.power_y - placed.sensitivity_y), 12 - 1e-9);
+  for (double y : {placed.power_y, placed.sensitivity_y}) {
+    EXPECT_GE(y, 6);
+    EXPECT_LE(y, 128);
+  }
+  if (std::abs(power_y - sensitivity_y) >= 12) {
+    EXPECT_EQ(placed.power_y, power_y);
+    EXPECT_EQ(placed.sensitivity_y, sensitivity_y);
+  } else {
+    EXPECT_EQ(placed.power_y < placed.sensitivity_y, power_y <= sensitivity_y);  // the order kept
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AxisLabels,
+                         testing::Values(std::pair{20.0, 18.0},    // P just below S, at the top
+                                         std::pair{18.0, 18.0},    // level
+                                         std::pair{17.5, 18.0},    // P just above S
+                                         std::pair{121.0, 122.0},  // both at the bottom
+                                         std::pair{30.0, 60.0}));  // far apart
 
 }  // namespace

@@ -1,7 +1,14 @@
 # Packages of the Windows program, made by cpack: a 64-bit NSIS installer
-# (Start menu entry, uninstaller) and a zip of the program alone.
+# (licence page, Start menu entry, uninstaller) and a zip of the program and
+# its licence.
 #   cpack -G "NSIS64;ZIP" (or scripts/build-windows.sh)
 install(TARGETS tessavo RUNTIME DESTINATION .)
+# The MIT licence asks that its text go with every copy: beside the program
+# (with the extension that Windows opens in a text editor) and on the
+# installer's licence page. Without this CPack would show CMake's own
+# licence there.
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
 set(CPACK_PACKAGE_NAME "Tessavo")
 set(CPACK_PACKAGE_VENDOR "Tessavo")

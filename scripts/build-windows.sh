@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds the Windows program with MinGW-w64 and packs it: tessavo.exe, the
-# 64-bit installer Tessavo-<version>-win64.exe and the zip
-# Tessavo-<version>-win64.zip, all into one folder.
+# Builds the Windows program with MinGW-w64 and packs it: tessavo.exe with
+# its licence LICENSE.txt, the 64-bit installer Tessavo-<version>-win64.exe
+# (which shows the licence) and the zip Tessavo-<version>-win64.zip (which
+# holds it), all into one folder.
 #   scripts/build-windows.sh [OUTPUT_DIR]     (default: dist/windows)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +16,7 @@ cmake --build "$build" -j"$jobs" --target tessavo
 mkdir -p "$out"
 (cd "$build" && cpack -G "NSIS64;ZIP" -B "$out/cpack")
 cp "$build/tessavo.exe" "$out/"
+cp "$root/LICENSE" "$out/LICENSE.txt"
 mv "$out"/cpack/Tessavo-*-win64.exe "$out"/cpack/Tessavo-*-win64.zip "$out/"
 rm -rf "$out/cpack"
 ls -l "$out"

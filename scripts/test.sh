@@ -57,7 +57,8 @@ for argument in "$@"; do
 done
 [ -n "$wanted" ] || wanted=$all_stages
 
-"$root/scripts/setup-debian.sh"
+# Everything: what the calculator needs and what the rest and the tests need.
+"$root/scripts/setup-debian.sh" "$root/scripts/debian-packages-run.txt" "$root/scripts/debian-packages.txt"
 
 # Seconds since the epoch, with nanoseconds.
 now() { date +%s.%N; }

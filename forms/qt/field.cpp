@@ -17,14 +17,33 @@ namespace qt {
 namespace {
 
 // Qt lays out and shapes a field's whole text at every paint, which for a
-// megabyte takes the window away from the user for a minute; an edit past
-// Field::kMaxTypedLength is refused whole.
+// megabyte takes the window away from the user for a minute; an edit of the
+// user that leaves the text longer than Field::kMaxTypedLength is refused
+// whole. A text that the program sets passes, however long; after one, an
+// edit that shortens it passes too. (Qt takes back an invalid edit only
+// after a valid text, so the program's text must count as valid.)
 class LengthValidator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& text, int&) const override {
-    return Field::TypedLengthFits(static_cast<std::size_t>(text.size())) ? Acceptable : Invalid;
+    if (program_text_ || Field::TypedLengthFits(static_cast<std::size_t>(text.size())) || text.size() < length_) {
+      length_ = text.size();
+      return Acceptable;
+    }
+    return Invalid;
   }
+
+  // Runs `set` with every text taken as the program's.
+  template <typename Set>
+  void AsProgramText(Set set) {
+    program_text_ = true;
+    set();
+    program_text_ = false;
+  }
+
+ private:
+  mutable qsizetype length_ = 0;
+  bool program_text_ = false;
 };
 
 }  // namespace
@@ -78,7 +97,11 @@ Field::Field(Container& parent, std::string_view name) : Control(parent, name) {
 
 std::string Field::Text() const { return qt::ToUtf8(WidgetOf(*this).text()); }
 
-void Field::SetText(std::string_view text) { WidgetOf(*this).setText(qt::ToQt(text)); }
+void Field::SetText(std::string_view text) {
+  QLineEdit& widget = WidgetOf(*this);
+  auto* validator = static_cast<qt::LengthValidator*>(const_cast<QValidator*>(widget.validator()));
+  validator->AsProgramText([&widget, &text] { widget.setText(qt::ToQt(text)); });
+}
 
 std::string Field::SelectedText() const { return qt::ToUtf8(WidgetOf(*this).selectedText()); }
 

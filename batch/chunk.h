@@ -29,12 +29,22 @@ struct Tally {
   }
 };
 
+// Rows named on standard error one by one, in a run and in a chunk; past
+// this many they are counted.
+inline constexpr std::size_t kMaxRowMessages = 20;
+
+// A row to be named on standard error, with the line it starts on.
+struct RowMessage {
+  std::uint64_t line = 0;
+  std::string text;
+};
+
 struct Chunk {
   struct Entry {
     std::uint64_t line = 0;
     std::size_t first_field = 0;  // into field_ends
-    std::size_t field_count = 0;
-    std::string problem;          // set for a malformed row, which has no fields
+    std::size_t field_count = 0;  // the fields kept; a malformed row keeps those that could be read
+    std::string problem;          // set for a malformed row
   };
 
   std::uint64_t first_row = 0;  // the input's data row index of entries[0]
@@ -47,6 +57,9 @@ struct Chunk {
   std::string output;
   std::string report;
   Tally tally;
+  // The malformed and failing rows, in input order; failing ones up to a
+  // number a chunk, since no one reads thousands.
+  std::vector<RowMessage> messages;
 
   // Empties the chunk and keeps its memory for the next rows.
   void Clear() {
@@ -56,6 +69,7 @@ struct Chunk {
     output.clear();
     report.clear();
     tally = {};
+    messages.clear();
   }
 
   Entry& Add(std::uint64_t line) {
@@ -81,6 +95,7 @@ struct Chunk {
     entry.field_count = 0;
   }
 
+  // A field the entry holds: `column` < entry.field_count.
   std::string_view Field(const Entry& entry, std::size_t column) const {
     const std::size_t index = entry.first_field + column;
     const std::size_t begin = index == 0 ? 0 : field_ends[index - 1];

@@ -1,6 +1,7 @@
 #include "batch/process_chunk.h"
 
 #include "batch/columns.h"
+#include "batch/failure_cause.h"
 
 namespace batch {
 
@@ -12,6 +13,7 @@ void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, c
     ++chunk.tally.rows;
     if (!entry.problem.empty()) {
       ++chunk.tally.malformed;
+      chunk.messages.push_back({entry.line, entry.problem});
     } else {
       for (const InputColumn& column : kInputColumns) {
         const auto& source = layout.field_column[static_cast<std::size_t>(column.field)];
@@ -19,7 +21,10 @@ void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, c
       }
       RunLink(scratch.texts, scratch.result);
       row.result = &scratch.result;
-      if (scratch.result.failed) ++chunk.tally.failed;
+      if (scratch.result.failed) {
+        if (++chunk.tally.failed <= kMaxRowMessages)
+          chunk.messages.push_back({entry.line, "the link fails: " + DescribeFailure(scratch.texts, layout)});
+      }
       if (scratch.result.Operable()) ++chunk.tally.operable;
       if (!scratch.result.warning.empty()) ++chunk.tally.warned;
     }

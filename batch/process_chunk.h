@@ -17,7 +17,8 @@ struct RowScratch {
   LinkResult result;
 };
 
-// Runs each row of the chunk and fills its output, report and tally.
+// Runs each row of the chunk and fills its output, report, tally and the
+// messages of its malformed and failing rows.
 // `report` may be null.
 void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const HtmlReport* report,
                   RowScratch& scratch);

@@ -29,8 +29,6 @@ namespace {
 constexpr std::size_t kReadBlock = 256 * 1024;
 // How far the header may reach before the delimiter is guessed from it.
 constexpr std::size_t kHeadLimit = 64 * 1024;
-// More columns than any spreadsheet of links has; the header is refused.
-constexpr std::size_t kMaxColumns = 4096;
 // A report row with its chart is some 3 KB, twenty times a result row; its
 // chunks are kept smaller so that the chunks in flight stay a few MB.
 constexpr std::size_t kReportChunkRows = 256;
@@ -149,9 +147,9 @@ class Run final : public CsvRecordSink {
 
  private:
   void StartOutputs(std::size_t field_count) {
-    if (field_count > kMaxColumns)
+    if (field_count > kMaxHeaderColumns)
       throw HeaderError("the header has " + std::to_string(field_count) + " columns, more than " +
-                        std::to_string(kMaxColumns));
+                        std::to_string(kMaxHeaderColumns));
     if (header_invalid_) {
       throw HeaderError(encoding_ == "UTF-8"
                             ? "the header holds bytes that are not valid UTF-8; name the file's encoding with "
@@ -399,7 +397,7 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     const char delimiter = options.delimiter ? *options.delimiter : sep ? sep->delimiter : DetectDelimiter(first);
     run = std::make_unique<Run>(options, delimiter, diagnostics, *input, *output, report.get());
 
-    CsvReader reader(delimiter, kMaxColumns + 1, *run);
+    CsvReader reader(delimiter, kMaxHeaderColumns + 1, *run);
     if (sep) reader.StartAtLine(2);
     bool cut_short = false;
     std::uint64_t counted = 0;

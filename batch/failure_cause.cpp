@@ -91,12 +91,13 @@ std::string DescribeFailure(const budget::FieldTexts& texts, const Layout& layou
       // The core writes each row's loss as text; that never fails.
       static_cast<void>(loss);
     }
-    double total = Replay::Checked([&] { return budget::CheckedToDouble(row_loss(0)); }, "the total loss");
+    double total =
+        Replay::Checked([&] { return budget::CheckedToDouble(row_loss(0)); }, "the total loss, held as a double");
     for (std::size_t k = 1; k < budget::kRowCount; ++k) {
       const Extended loss = row_loss(k);
       total = Replay::Checked(
           [&] { return budget::CheckedToDouble(budget::CheckedAdd(Extended::FromDouble(total), loss)); },
-          "the total loss");
+          "the total loss, held as a double");
     }
     const Extended power = replay.Read(Field::Edit1);
     const Extended sensitivity = replay.Read(Field::Edit2);

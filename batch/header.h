@@ -13,6 +13,9 @@
 
 namespace batch {
 
+// More columns than any spreadsheet of links has; a longer header is refused.
+inline constexpr std::size_t kMaxHeaderColumns = 4096;
+
 struct Layout {
   std::size_t column_count = 0;
   // The column of each field, by budget::Field; empty for a field whose

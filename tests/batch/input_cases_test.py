@@ -113,7 +113,7 @@ CASES = [
          files={"in.csv": b"\nspan;tx_power;rx_sensitivity;margin;trunk_count;trunk_loss;fusion_count;fusion_loss;"
                           b"connector_count;connector_loss;mechanical_count;mechanical_loss;oadm_count;oadm_loss;"
                           b"xwdm_count;xwdm_loss\nA;5;0;3;0;0;0;0;0;0;0;0;0;0;0;0\n"}, args=["in.csv"], status=0,
-         err_exact=""),
+         err_exact="", out=[HEADER, ROW_A5]),
     dict(name="no input column at all",
          files={"in.csv": b"span,tx_power\nA,5\n"}, args=["-d", ";", "in.csv"], status=2,
          err=["in.csv:1: the header names no input column (tx_power, rx_sensitivity,"], out=[]),

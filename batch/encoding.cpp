@@ -1,6 +1,8 @@
 #include "batch/encoding.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace batch {
@@ -103,6 +105,15 @@ void InputDecoder::Convert(std::string& out, bool at_end) {
 
 bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;
+  // Most fields are ASCII numbers: eight bytes at a time until a byte with
+  // its high bit set.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  while (i + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    i += 8;
+  }
   while (i < text.size()) {
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;

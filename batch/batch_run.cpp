@@ -89,7 +89,10 @@ class Run final : public CsvRecordSink {
       entry.problem = std::to_string(field_count) + (field_count == 1 ? " field" : " fields") +
                       " where the header has " + std::to_string(layout_->column_count);
     } else if (bad_column_) {
-      entry.problem = "column " + header_names_[*bad_column_] + ": bytes that are not valid " + encoding_;
+      // A column without a name is named by its place.
+      const std::string& name = header_names_[*bad_column_];
+      entry.problem = "column " + (name.empty() ? std::to_string(*bad_column_ + 1) : name) +
+                      ": bytes that are not valid " + encoding_;
     }
     bad_column_.reset();
     CloseEntry();
@@ -156,7 +159,8 @@ class Run final : public CsvRecordSink {
                               "--encoding (cp1251 for a CSV file of a Russian spreadsheet)"
                             : "the header holds bytes that are not valid " + encoding_);
     }
-    layout_ = std::make_unique<Layout>(ReadHeader(std::vector<std::string_view>(header_names_.begin(), header_names_.end())));
+    layout_ = std::make_unique<Layout>(
+        ReadHeader(std::vector<std::string_view>(header_names_.begin(), header_names_.end())));
     WarnOfMissingColumns();
     WarnOfLikelyMisspellings();
     WarnOfUnreadableStartTexts();

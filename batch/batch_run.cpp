@@ -11,6 +11,7 @@
 #include "batch/csv_reader.h"
 #include "batch/delimiter.h"
 #include "batch/encoding.h"
+#include "batch/failure_cause.h"
 #include "batch/files.h"
 #include "batch/header.h"
 #include "batch/html_report.h"
@@ -189,7 +190,7 @@ class Run final : public CsvRecordSink {
           output_.Write(chunk.output);
           if (report_) report_file_->Write(chunk.report);
           tally_ += chunk.tally;
-          NameRows(chunk.messages);
+          NameRows(chunk);
         });
   }
 
@@ -237,13 +238,20 @@ class Run final : public CsvRecordSink {
   }
 
   // Names the malformed and failing rows of a chunk, in input order, up to
-  // kMaxRowMessages in the run.
-  void NameRows(const std::vector<RowMessage>& messages) {
-    for (const RowMessage& message : messages) {
+  // kMaxRowMessages in the run. A failing link's cause is worked out here,
+  // for the few named, rather than on the workers for every one.
+  void NameRows(const Chunk& chunk) {
+    for (const RowMessage& message : chunk.messages) {
       if (rows_named_ >= kMaxRowMessages) return;
       ++rows_named_;
       progress_.Clear();
-      diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << message.line << ": " << message.text << "\n";
+      diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << message.line << ": ";
+      if (message.failed_entry == RowMessage::kNoEntry) {
+        diagnostics_ << message.text << "\n";
+        continue;
+      }
+      FillTexts(chunk, chunk.entries[message.failed_entry], *layout_, failed_texts_);
+      diagnostics_ << "the link fails: " << DescribeFailure(failed_texts_, *layout_) << "\n";
     }
   }
 
@@ -292,6 +300,7 @@ class Run final : public CsvRecordSink {
   bool open_ = false;  // an entry holds the fields of the record being read
   std::optional<std::size_t> bad_column_;  // the first field of the record being read that is not valid text
   std::string repaired_;
+  budget::FieldTexts failed_texts_;
   Tally tally_;
 };
 

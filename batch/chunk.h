@@ -33,10 +33,14 @@ struct Tally {
 // this many they are counted.
 inline constexpr std::size_t kMaxRowMessages = 20;
 
-// A row to be named on standard error, with the line it starts on.
+// A row to be named on standard error, with the line it starts on: a
+// malformed row with its text, or a failing link by its entry, whose cause
+// is worked out only if it is named.
 struct RowMessage {
+  static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
   std::uint64_t line = 0;
   std::string text;
+  std::size_t failed_entry = kNoEntry;
 };
 
 struct Chunk {

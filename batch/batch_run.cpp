@@ -10,6 +10,8 @@
 #include "batch/csv_format.h"
 #include "batch/csv_reader.h"
 #include "batch/delimiter.h"
+#include "batch/encoding.h"
+#include "batch/failure_cause.h"
 #include "batch/files.h"
 #include "batch/header.h"
 #include "batch/html_report.h"
@@ -29,14 +31,9 @@ namespace {
 constexpr std::size_t kReadBlock = 256 * 1024;
 // How far the header may reach before the delimiter is guessed from it.
 constexpr std::size_t kHeadLimit = 64 * 1024;
-// More columns than any spreadsheet of links has; the header is refused.
-constexpr std::size_t kMaxColumns = 4096;
 // A report row with its chart is some 3 KB, twenty times a result row; its
 // chunks are kept smaller so that the chunks in flight stay a few MB.
 constexpr std::size_t kReportChunkRows = 256;
-// Malformed rows are each named on their own up to this many.
-constexpr std::uint64_t kMaxRowMessages = 20;
-
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool ParsesUnderCurrentMark(std::string_view text) {
@@ -55,16 +52,31 @@ class Run final : public CsvRecordSink {
  public:
   Run(const Options& options, char delimiter, std::ostream& diagnostics, InputFile& input, OutputFile& output,
       OutputFile* report)
-      : options_(options), delimiter_(delimiter), diagnostics_(diagnostics), input_(input), output_(output),
+      : options_(options), delimiter_(delimiter),
+        encoding_(options.encoding.empty() || IsUtf8Name(options.encoding) ? "UTF-8" : options.encoding),
+        diagnostics_(diagnostics), input_(input), output_(output),
         report_file_(report), progress_(stderr, options.progress, input.Size()),
         chunk_rows_(report != nullptr ? std::min(options.chunk_rows, kReportChunkRows) : options.chunk_rows) {}
 
+  // A field that is not valid text (in the input's encoding) is kept with
+  // each bad byte shown as U+FFFD, so the output stays UTF-8, and its row is
+  // refused once it ends.
   void OnField(std::string_view text) override {
     if (!layout_) {
+      if (!IsValidUtf8(text)) header_invalid_ = true;
       header_names_.emplace_back(text);
       return;
     }
-    pipeline_->Current().AddField(OpenEntry(), text);
+    Chunk& chunk = pipeline_->Current();
+    Chunk::Entry& entry = OpenEntry();
+    if (IsValidUtf8(text)) {
+      chunk.AddField(entry, text);
+      return;
+    }
+    if (!bad_column_) bad_column_ = entry.field_count;
+    repaired_.clear();
+    AppendRepairedUtf8(text, repaired_);
+    chunk.AddField(entry, repaired_);
   }
 
   void OnRecordEnd(std::uint64_t line, std::size_t field_count) override {
@@ -76,21 +88,26 @@ class Run final : public CsvRecordSink {
     Chunk::Entry& entry = OpenEntry();
     entry.line = line;
     if (field_count != layout_->column_count) {
-      pipeline_->Current().DropFields(entry);
       entry.problem = std::to_string(field_count) + (field_count == 1 ? " field" : " fields") +
                       " where the header has " + std::to_string(layout_->column_count);
-      NameMalformedRow(line, entry.problem);
+    } else if (bad_column_) {
+      // A column without a name is named by its place.
+      const std::string& name = header_names_[*bad_column_];
+      entry.problem = "column " + (name.empty() ? std::to_string(*bad_column_ + 1) : name) +
+                      ": bytes that are not valid " + encoding_;
     }
+    bad_column_.reset();
     CloseEntry();
   }
 
+  // The fields the record gave before the misplaced quote are kept, so the
+  // user's own columns among them still show which row it was.
   void OnMalformed(std::uint64_t line, std::string_view message) override {
     if (!layout_) throw CsvFatal{line, std::string(message)};
     Chunk::Entry& entry = OpenEntry();
-    pipeline_->Current().DropFields(entry);
     entry.line = line;
     entry.problem.assign(message);
-    NameMalformedRow(line, message);
+    bad_column_.reset();
     CloseEntry();
   }
 
@@ -109,9 +126,10 @@ class Run final : public CsvRecordSink {
       page_->End(tally_, budget::DecimalMark(), end);
       report_file_->Write(end);
     }
-    if (tally_.malformed > kMaxRowMessages)
-      diagnostics_ << "tessavo-batch: " << input_.Name() << ": " << tally_.malformed - kMaxRowMessages
-                   << " more malformed rows not named\n";
+    const std::uint64_t problems = tally_.malformed + tally_.failed;
+    if (problems > rows_named_)
+      diagnostics_ << "tessavo-batch: " << input_.Name() << ": " << problems - rows_named_
+                   << " more malformed or failing rows not named\n";
   }
 
   // Ends the run early, after a fatal input error: what has been read is
@@ -129,14 +147,24 @@ class Run final : public CsvRecordSink {
   }
 
   const Tally& tally() const { return tally_; }
+  bool started() const { return layout_ != nullptr; }
   std::uint64_t header_line() const { return header_line_; }
 
  private:
   void StartOutputs(std::size_t field_count) {
-    if (field_count > kMaxColumns)
+    if (field_count > kMaxHeaderColumns)
       throw HeaderError("the header has " + std::to_string(field_count) + " columns, more than " +
-                        std::to_string(kMaxColumns));
-    layout_ = std::make_unique<Layout>(ReadHeader(std::vector<std::string_view>(header_names_.begin(), header_names_.end())));
+                        std::to_string(kMaxHeaderColumns));
+    if (header_invalid_) {
+      throw HeaderError(encoding_ == "UTF-8"
+                            ? "the header holds bytes that are not valid UTF-8; name the file's encoding with "
+                              "--encoding (cp1251 for a CSV file of a Russian spreadsheet)"
+                            : "the header holds bytes that are not valid " + encoding_);
+    }
+    layout_ = std::make_unique<Layout>(
+        ReadHeader(std::vector<std::string_view>(header_names_.begin(), header_names_.end())));
+    WarnOfMissingColumns();
+    WarnOfLikelyMisspellings();
     WarnOfUnreadableStartTexts();
 
     if (options_.format == OutputFormat::Json) format_ = std::make_unique<JsonFormat>(*layout_);
@@ -161,7 +189,35 @@ class Run final : public CsvRecordSink {
           output_.Write(chunk.output);
           if (page_) page_->Add(chunk.report);
           tally_ += chunk.tally;
+          NameRows(chunk);
         });
+  }
+
+  // Every input column the header lacks: a column left out on purpose and
+  // one whose name was mistyped look the same from here, and a link computed
+  // with a start text it never meant is a wrong answer without an error.
+  void WarnOfMissingColumns() {
+    std::string names;
+    for (const InputColumn& column : kInputColumns) {
+      if (layout_->field_column[static_cast<std::size_t>(column.field)]) continue;
+      if (!names.empty()) names += ", ";
+      names += std::string(column.name) + " (" + std::string(column.start_text) + ")";
+    }
+    if (names.empty()) return;
+    diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << header_line_
+                 << ": warning: no column for " << names << "; every link takes these start texts of the window\n";
+  }
+
+  // A user's column whose name is a near miss of one of ours.
+  void WarnOfLikelyMisspellings() {
+    for (const std::string& name : layout_->user_names) {
+      const std::optional<std::string_view> meant = LikelyMeant(name);
+      if (!meant) continue;
+      diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << header_line_ << ": warning: column " << name
+                   << " is passed through as your own; ";
+      if (FindInputColumn(*meant)) diagnostics_ << "did you mean the input column " << *meant << "?\n";
+      else diagnostics_ << "did you mean the result column " << *meant << ", which the program writes itself?\n";
+    }
   }
 
   // A missing column takes the window's start text, written with a comma;
@@ -180,10 +236,22 @@ class Run final : public CsvRecordSink {
     }
   }
 
-  void NameMalformedRow(std::uint64_t line, std::string_view message) {
-    if (++malformed_named_ > kMaxRowMessages) return;
-    progress_.Clear();
-    diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << line << ": " << message << "\n";
+  // Names the malformed and failing rows of a chunk, in input order, up to
+  // kMaxRowMessages in the run. A failing link's cause is worked out here,
+  // for the few named, rather than on the workers for every one.
+  void NameRows(const Chunk& chunk) {
+    for (const RowMessage& message : chunk.messages) {
+      if (rows_named_ >= kMaxRowMessages) return;
+      ++rows_named_;
+      progress_.Clear();
+      diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << message.line << ": ";
+      if (message.failed_entry == RowMessage::kNoEntry) {
+        diagnostics_ << message.text << "\n";
+        continue;
+      }
+      FillTexts(chunk, chunk.entries[message.failed_entry], *layout_, failed_texts_);
+      diagnostics_ << "the link fails: " << DescribeFailure(failed_texts_, *layout_) << "\n";
+    }
   }
 
   // The entry of the record being read, made now if the record gave no
@@ -210,6 +278,7 @@ class Run final : public CsvRecordSink {
 
   const Options& options_;
   char delimiter_;
+  std::string encoding_;  // for messages
   std::ostream& diagnostics_;
   InputFile& input_;
   OutputFile& output_;
@@ -224,10 +293,14 @@ class Run final : public CsvRecordSink {
   std::unique_ptr<Pipeline> pipeline_;
   std::uint64_t rows_ = 0;
   std::uint64_t bytes_read_ = 0;
-  std::uint64_t malformed_named_ = 0;
+  std::uint64_t rows_named_ = 0;
   std::uint64_t header_line_ = 0;
   std::vector<std::string> header_names_;
+  bool header_invalid_ = false;
   bool open_ = false;  // an entry holds the fields of the record being read
+  std::optional<std::size_t> bad_column_;  // the first field of the record being read that is not valid text
+  std::string repaired_;
+  budget::FieldTexts failed_texts_;
   Tally tally_;
 };
 
@@ -235,6 +308,70 @@ int StatusOf(const Tally& tally, bool cut_short) {
   if (cut_short || tally.malformed > 0) return kInputMalformed;
   if (tally.failed > 0) return kLinksFailed;
   return kAllComputed;
+}
+
+// The input as UTF-8 text, block by block: read as it is, or through the
+// decoder of its encoding.
+class TextSource {
+ public:
+  TextSource(InputFile& input, const std::string& encoding) : input_(input), buffer_(kReadBlock) {
+    if (encoding.empty() || IsUtf8Name(encoding)) return;
+    if (!IsKnownEncoding(encoding)) throw IoError("unknown encoding " + encoding);
+    decoder_.emplace(encoding);
+  }
+
+  // The next text, up to `limit` bytes of the input; empty at the end.
+  std::string_view Next(std::size_t limit = kReadBlock) {
+    for (;;) {
+      if (ended_) return {};
+      const std::size_t n = input_.Read(buffer_.data(), std::min(buffer_.size(), limit));
+      bytes_read_ += n;
+      if (!decoder_) {
+        if (n == 0) ended_ = true;
+        return std::string_view(buffer_.data(), n);
+      }
+      text_.clear();
+      if (n == 0) {
+        decoder_->Finish(text_);
+        ended_ = true;
+      } else {
+        decoder_->Decode(std::string_view(buffer_.data(), n), text_);
+      }
+      // A block that ends inside a character may give no text yet.
+      if (!text_.empty() || ended_) return text_;
+    }
+  }
+
+  bool Ended() const { return ended_; }
+  std::uint64_t BytesRead() const { return bytes_read_; }
+
+ private:
+  InputFile& input_;
+  std::vector<char> buffer_;
+  std::optional<InputDecoder> decoder_;
+  std::string text_;
+  std::uint64_t bytes_read_ = 0;
+  bool ended_ = false;
+};
+
+// Refuses outputs that would overwrite the input, or each other, before
+// anything is opened for writing: the input would be emptied before it is
+// read. Files are compared by what they are, not by how they are named.
+void RefuseOverlappingFiles(const InputFile& input, const Options& options) {
+  const std::optional<FileIdentity> in = input.Identity();
+  const std::optional<FileIdentity> out = RegularFileAt(options.output);
+  const std::string output_name = options.output == "-" ? "standard output" : "the output " + options.output;
+  if (in && out && *in == *out)
+    throw IoError(output_name + " is the input file " + input.Name() + "; write the results elsewhere");
+  if (options.report.empty()) return;
+  const std::optional<FileIdentity> report = RegularFileAt(options.report);
+  if (in && report && *in == *report)
+    throw IoError("the report " + options.report + " is the input file " + input.Name() +
+                  "; write the report elsewhere");
+  if (out && report && *out == *report)
+    throw IoError("the report " + options.report + " is the same file as " + output_name);
+  if (options.output != "-" && options.output == options.report)
+    throw IoError("the report " + options.report + " is the same file as " + output_name);
 }
 
 }  // namespace
@@ -249,42 +386,53 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
   std::unique_ptr<Run> run;
   try {
     input = std::make_unique<InputFile>(options.input);
+    RefuseOverlappingFiles(*input, options);
+    TextSource source(*input, options.encoding);
     output = std::make_unique<OutputFile>(options.output);
     if (!options.report.empty()) report = std::make_unique<OutputFile>(options.report);
 
-    // The head of the input, up to the end of the header line, names the
-    // delimiter.
-    std::vector<char> buffer(kReadBlock);
+    // The head of the input, up to the end of the header line (the first
+    // non-blank one after a `sep=` line), names the delimiter.
     std::string head;
+    std::size_t skip = 0;
     for (;;) {
-      const std::size_t n = input->Read(buffer.data(), std::min(buffer.size(), kHeadLimit));
-      head.append(buffer.data(), n);
-      if (n == 0 || head.find('\n') != std::string::npos || head.size() >= kHeadLimit) break;
+      const std::string_view text = source.Next(kHeadLimit);
+      head.append(text);
+      skip = head.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+      if (source.Ended() || head.size() >= kHeadLimit) break;
+      const std::string_view rest = std::string_view(head).substr(skip);
+      const std::optional<SepLine> sep = ReadSepLine(rest, false);
+      if (HoldsFirstLine(rest.substr(sep ? sep->length : 0))) break;
     }
-    std::string_view first(head);
-    if (first.substr(0, kByteOrderMark.size()) == kByteOrderMark) first.remove_prefix(kByteOrderMark.size());
-    const char delimiter = options.delimiter ? *options.delimiter : DetectDelimiter(first);
+    std::string_view first = std::string_view(head).substr(skip);
+    const std::optional<SepLine> sep = ReadSepLine(first, source.Ended());
+    if (sep) first.remove_prefix(sep->length);
+    const char delimiter = options.delimiter ? *options.delimiter : sep ? sep->delimiter : DetectDelimiter(first);
     run = std::make_unique<Run>(options, delimiter, diagnostics, *input, *output, report.get());
 
-    CsvReader reader(delimiter, kMaxColumns + 1, *run);
+    CsvReader reader(delimiter, kMaxHeaderColumns + 1, *run);
+    if (sep) reader.StartAtLine(2);
     bool cut_short = false;
+    std::uint64_t counted = 0;
     try {
-      run->AddBytesRead(head.size());
       reader.Feed(first);
       for (;;) {
-        const std::size_t n = input->Read(buffer.data(), buffer.size());
-        if (n == 0) break;
-        run->AddBytesRead(n);
-        reader.Feed(std::string_view(buffer.data(), n));
+        run->AddBytesRead(source.BytesRead() - counted);
+        counted = source.BytesRead();
+        const std::string_view text = source.Next();
+        if (text.empty() && source.Ended()) break;
+        reader.Feed(text);
       }
       reader.Finish();
     } catch (const CsvFatal& fatal) {
-      diagnostics << "tessavo-batch: " << input->Name() << ":" << fatal.line << ": " << fatal.message
-                  << "; reading stops here\n";
       cut_short = true;
       run->FinishAfterFatal();
+      diagnostics << "tessavo-batch: " << input->Name() << ":" << fatal.line << ": " << fatal.message
+                  << "; reading stops here, and no row after it is computed\n";
     }
     if (!cut_short) run->Finish();
+    // Without a header no row was written: the old outputs stay.
+    if (!run->started()) return kInputMalformed;
     output->Close();
     if (report) report->Close();
     return StatusOf(run->tally(), cut_short);

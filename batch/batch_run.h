@@ -18,6 +18,7 @@ struct Options {
   OutputFormat format = OutputFormat::Csv;
   std::optional<char> delimiter;     // empty: detected from the header
   std::optional<char> decimal_mark;  // empty: from the locale, as the window reads it
+  std::string encoding;              // the input's encoding as iconv names it; empty for UTF-8
   std::size_t jobs = 1;              // threads that run links; 1 runs everything on the caller's
   bool progress = false;             // a progress line on standard error for a long run
   std::size_t chunk_rows = 1024;     // rows handed to a worker at a time
@@ -28,12 +29,15 @@ enum ExitStatus : int {
   kAllComputed = 0,     // every link has its verdict (warnings included)
   kLinksFailed = 1,     // some link ended with the error text
   kInputMalformed = 2,  // some row is not CSV or does not match the header, or the header is unusable
-  kCannotRun = 3,       // a file cannot be opened, read or written, or the options are wrong
+  kCannotRun = 3,       // a file cannot be opened, read or written, an output is the input, or the options are wrong
 };
 
-// Runs the batch. Messages for the user (malformed rows with their line
-// numbers, files that cannot be used) go to `diagnostics`, one a line.
-// Sets the process-wide decimal mark.
+// Runs the batch. Messages for the user (malformed and failing rows with
+// their line numbers, warnings about the header, files that cannot be used)
+// go to `diagnostics`, one a line. Sets the process-wide decimal mark. The
+// output and report files appear only when the run ends with its rows
+// written; an output that is the input file is refused before anything is
+// written.
 int RunBatch(const Options& options, std::ostream& diagnostics);
 
 }  // namespace batch

@@ -31,12 +31,26 @@ struct Tally {
   }
 };
 
+// Rows named on standard error one by one, in a run and in a chunk; past
+// this many they are counted.
+inline constexpr std::size_t kMaxRowMessages = 20;
+
+// A row to be named on standard error, with the line it starts on: a
+// malformed row with its text, or a failing link by its entry, whose cause
+// is worked out only if it is named.
+struct RowMessage {
+  static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+  std::uint64_t line = 0;
+  std::string text;
+  std::size_t failed_entry = kNoEntry;
+};
+
 struct Chunk {
   struct Entry {
     std::uint64_t line = 0;
     std::size_t first_field = 0;  // into field_ends
-    std::size_t field_count = 0;
-    std::string problem;          // set for a malformed row, which has no fields
+    std::size_t field_count = 0;  // the fields kept; a malformed row keeps those that could be read
+    std::string problem;          // set for a malformed row
   };
 
   std::uint64_t first_row = 0;  // the input's data row index of entries[0]
@@ -49,6 +63,9 @@ struct Chunk {
   std::string output;
   ReportPart report;
   Tally tally;
+  // The malformed and failing rows, in input order; failing ones up to a
+  // number a chunk, since no one reads thousands.
+  std::vector<RowMessage> messages;
 
   // Empties the chunk and keeps its memory for the next rows.
   void Clear() {
@@ -58,6 +75,7 @@ struct Chunk {
     output.clear();
     report.clear();
     tally = {};
+    messages.clear();
   }
 
   Entry& Add(std::uint64_t line) {
@@ -83,6 +101,7 @@ struct Chunk {
     entry.field_count = 0;
   }
 
+  // A field the entry holds: `column` < entry.field_count.
   std::string_view Field(const Entry& entry, std::size_t column) const {
     const std::size_t index = entry.first_field + column;
     const std::size_t begin = index == 0 ? 0 : field_ends[index - 1];

@@ -8,6 +8,10 @@
 #include <thread>
 
 #include "batch/columns.h"
+#include "batch/csv_reader.h"
+#include "batch/encoding.h"
+#include "batch/header.h"
+#include "batch/progress.h"
 
 #ifndef TESSAVO_VERSION
 #define TESSAVO_VERSION "unknown"
@@ -33,8 +37,14 @@ std::string ColumnsHelp() {
     width += item.size();
   }
   help +=
-      "\nA missing column takes the window's start text, shown in brackets.\n"
-      "Exit status: 0 every link computed, 1 some link failed, 2 malformed input, 3 cannot run.";
+      "\nA missing column takes the window's start text, shown in brackets, with a warning.\n"
+      "The header is the first non-blank line; a first line sep=X names the delimiter X.\n"
+      "Limits: " + std::to_string(CsvReader::kMaxFieldBytes >> 20) + " MiB a field, " +
+      std::to_string(kMaxHeaderColumns) + " columns.\n"
+      "Exit status: 0 every link computed; 1 some link failed; 2 malformed input (a row, which is named\n"
+      "on standard error, or the header; reading stops at a quote never closed or a field too long);\n"
+      "3 cannot run (a file, an output that is the input, a wrong option).\n"
+      "Environment: LC_ALL, LC_NUMERIC, LANG give the decimal mark when -m is not given.";
   return help;
 }
 
@@ -64,9 +74,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   app.add_option("-r,--report", options.report, "Also write an HTML report with a chart per link to this file")
       ->check([](const std::string& path) { return path == "-" ? std::string("the report must be a file") : std::string(); });
 
+  app.add_option("-e,--encoding", options.encoding,
+                 "Character encoding of the input as iconv names it (cp1251, KOI8-R, UTF-16, ...); the output is "
+                 "UTF-8")
+      ->default_str("UTF-8")
+      ->check([](const std::string& name) {
+        return IsKnownEncoding(name) ? std::string() : "unknown encoding " + name + " (iconv --list names them)";
+      });
   std::string delimiter;
   app.add_option("-d,--delimiter", delimiter,
-                 "Column delimiter: one character, or tab; by default the most frequent of , ; tab | in the header")
+                 "Column delimiter: one character, or tab; by default the one a first line sep=X names, else the "
+                 "most frequent of , ; tab | in the header")
       ->check([](const std::string& text) {
         if (text == "tab") return std::string();
         if (text.size() != 1 || text == "\"" || text == "\n" || text == "\r")
@@ -83,7 +101,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
       ->check(CLI::Range(0, 1024))
       ->capture_default_str();
   bool quiet = false;
-  app.add_flag("-q,--quiet", quiet, "No progress line on a terminal");
+  app.add_flag("-q,--quiet", quiet,
+               "No progress line (shown on standard error when it is a terminal the results do not go to)");
 
   try {
     app.parse(argc, argv);
@@ -96,7 +115,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   if (!mark.empty()) options.decimal_mark = mark[0];
   options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
   options.jobs = jobs == 0 ? AvailableProcessors() : jobs;
-  options.progress = !quiet && isatty(STDERR_FILENO) == 1;
+  options.progress = !quiet && ProgressFits(STDERR_FILENO, options.output == "-" ? STDOUT_FILENO : -1);
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace batch {
@@ -49,10 +50,10 @@ void CsvReader::OnRecordEnd(int terminator, void* self_pointer) {
   auto& self = *static_cast<CsvReader*>(self_pointer);
   if (self.pending_) return;
   const std::uint64_t line = self.record_line_;
-  // A record ended by CR continues on the same line unless a LF follows,
-  // and that LF is reported on its own.
-  if (terminator == CSV_LF) self.record_line_ = self.segment_line_ + 1;
-  else if (terminator == CSV_CR) self.record_line_ = self.segment_line_;
+  // libcsv ends records only at line breaks, and a segment ends at the first
+  // one: the next record starts after this segment's line. The LF of a CRLF
+  // ends an empty record of its own, with the same answer.
+  if (terminator == CSV_LF || terminator == CSV_CR) self.record_line_ = self.next_line_;
   if (self.field_count_ == 0) return;  // a blank line
   const std::size_t field_count = std::exchange(self.field_count_, 0);
   try {
@@ -63,13 +64,33 @@ void CsvReader::OnRecordEnd(int terminator, void* self_pointer) {
 }
 
 void CsvReader::Feed(std::string_view bytes) {
-  // One line at a time, so that every callback knows the line it is on.
+  // One line at a time, so that every callback knows the line it is on. A
+  // line ends at LF, at CRLF, or at a CR followed by anything else; a CR at
+  // the end of the bytes counts at once, and a LF that comes next ends no
+  // line of its own.
   while (!bytes.empty()) {
+    if (after_cr_ && bytes.front() == '\n') {
+      after_cr_ = false;
+      next_line_ = segment_line_;
+      ParseSegment(bytes.substr(0, 1));
+      bytes.remove_prefix(1);
+      continue;
+    }
     const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
-    const std::size_t length =
-        feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data()) + 1 : bytes.size();
+    std::size_t length = feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data()) + 1
+                                         : bytes.size();
+    const void* cr = std::memchr(bytes.data(), '\r', length);
+    bool line_ends = feed != nullptr;
+    if (cr != nullptr) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
+      line_ends = true;
+      // CRLF is one line end; a CR alone is one too.
+      length = at + 1 < bytes.size() && bytes[at + 1] == '\n' ? at + 2 : at + 1;
+    }
+    after_cr_ = bytes[length - 1] == '\r';
+    next_line_ = line_ends ? segment_line_ + 1 : segment_line_;
     ParseSegment(bytes.substr(0, length));
-    if (feed != nullptr) {
+    if (line_ends) {
       ++segment_line_;
       if (skipping_) {
         skipping_ = false;
@@ -110,8 +131,13 @@ void CsvReader::Finish() {
 }
 
 void CsvReader::ThrowFatal(std::uint64_t line) {
-  if (csv_error(&parser_) == CSV_ENOMEM)
-    throw CsvFatal{line, "a field longer than 16 MiB (is a quote left open?)"};
+  if (csv_error(&parser_) == CSV_ENOMEM) {
+    // libcsv still holds the state of the field it could not grow.
+    if (parser_.quoted != 0)
+      throw CsvFatal{line, "a quoted field that starts in the record on line " + std::to_string(record_line_) +
+                               " reaches 16 MiB without its closing quote"};
+    throw CsvFatal{line, "a field longer than 16 MiB, the most one field may hold"};
+  }
   throw CsvFatal{line, csv_strerror(csv_error(&parser_))};
 }
 

@@ -40,8 +40,8 @@ struct CsvFatal {
 };
 
 // Feeds bytes to libcsv in strict mode and hands each complete record to the
-// sink. Blank lines are skipped. Lines are counted by their line feeds, so
-// CRLF and LF files number alike.
+// sink. Blank lines are skipped. A line ends with LF, CRLF or CR alone, so
+// files from any system number their lines alike.
 class CsvReader {
  public:
   // Fields beyond `field_limit` in one record are counted, not stored, so a
@@ -56,6 +56,9 @@ class CsvReader {
   // Reads the end of the input: the last record may lack its line feed.
   // Throws CsvFatal.
   void Finish();
+  // The line the next bytes fed start on, for an input whose first lines
+  // were read elsewhere (a `sep=` line). Call before the first Feed.
+  void StartAtLine(std::uint64_t line) { segment_line_ = record_line_ = next_line_ = line; }
 
   // The largest field text libcsv may hold; a longer one ends the reading.
   static constexpr std::size_t kMaxFieldBytes = std::size_t{16} << 20;
@@ -72,6 +75,8 @@ class CsvReader {
   std::size_t field_limit_;
   std::uint64_t segment_line_ = 1;  // the line of the bytes being parsed
   std::uint64_t record_line_ = 1;   // where the next record starts
+  std::uint64_t next_line_ = 1;     // the line after the end of the bytes being parsed
+  bool after_cr_ = false;           // the last byte fed was a CR, so a LF next ends no line
   bool skipping_ = false;           // after a malformed record, until the next line feed
   // What the sink threw inside a libcsv callback, thrown again once libcsv
   // has returned, so that no exception crosses its C frames.

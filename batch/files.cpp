@@ -1,10 +1,12 @@
 #include "batch/files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace batch {
@@ -14,7 +16,30 @@ namespace {
   throw IoError(what + " " + name + ": " + std::strerror(errno));
 }
 
+std::optional<FileIdentity> RegularIdentity(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// The mode a new file gets from open(..., 0666): the umask read without
+// changing it for good. The batch reads it before any thread starts.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
+
+std::optional<FileIdentity> RegularFileAt(const std::string& path) {
+  struct stat info {};
+  if (path == "-") {
+    if (::fstat(STDOUT_FILENO, &info) != 0) return std::nullopt;
+  } else if (::stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return RegularIdentity(info);
+}
 
 InputFile::InputFile(const std::string& path) : fd_(0), owned_(false), name_(path == "-" ? "<stdin>" : path) {
   if (path != "-") {
@@ -23,7 +48,10 @@ InputFile::InputFile(const std::string& path) : fd_(0), owned_(false), name_(pat
     owned_ = true;
   }
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) size_ = static_cast<std::uint64_t>(info.st_size);
+  if (::fstat(fd_, &info) == 0) {
+    identity_ = RegularIdentity(info);
+    if (identity_) size_ = static_cast<std::uint64_t>(info.st_size);
+  }
 #if defined(POSIX_FADV_SEQUENTIAL)
   if (owned_) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -42,15 +70,41 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
 }
 
 OutputFile::OutputFile(const std::string& path) : fd_(1), owned_(false), name_(path == "-" ? "<stdout>" : path) {
-  if (path != "-") {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) Fail("cannot create", name_);
+  if (path == "-") return;
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ < 0) Fail("cannot open", name_);
     owned_ = true;
+    return;
   }
+  // A symbolic link keeps pointing at the file it names: the new file
+  // replaces the one the link reaches, not the link.
+  target_ = path;
+  if (exists) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target_ = real;
+      std::free(real);
+    }
+  }
+  temporary_ = target_ + ".XXXXXX";
+  const std::size_t slash = temporary_.rfind('/');
+  temporary_.insert(slash == std::string::npos ? 0 : slash + 1, ".");
+  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    temporary_.clear();
+    Fail("cannot create", name_);
+  }
+  owned_ = true;
+  // mkostemp makes the file readable by its owner only; the result takes the
+  // old file's mode, or the one any new file gets.
+  ::fchmod(fd_, exists ? (info.st_mode & 07777) : NewFileMode());
 }
 
 OutputFile::~OutputFile() {
   if (owned_) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -68,6 +122,9 @@ void OutputFile::Close() {
   if (!owned_) return;
   owned_ = false;
   if (::close(fd_) != 0) Fail("cannot write", name_);
+  if (temporary_.empty()) return;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot replace", name_);
+  temporary_.clear();
 }
 
 }  // namespace batch

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +16,18 @@ class IoError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Which file a name or descriptor reaches, whatever the path that names it
+// (links, ./ and ../ included).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The regular file at `path` ("-" is standard output), or nothing when there
+// is none (not made yet, a terminal, a pipe, a device).
+std::optional<FileIdentity> RegularFileAt(const std::string& path);
 
 class InputFile {
  public:
@@ -29,17 +42,24 @@ class InputFile {
   // The size of a regular file, 0 for anything else.
   std::uint64_t Size() const { return size_; }
   const std::string& Name() const { return name_; }
+  // The file read, when it is a regular one.
+  const std::optional<FileIdentity>& Identity() const { return identity_; }
 
  private:
   int fd_;
   bool owned_;
   std::uint64_t size_ = 0;
   std::string name_;
+  std::optional<FileIdentity> identity_;
 };
 
+// An output file that appears whole or not at all: a regular file (or a new
+// one) is written under a temporary name beside it and takes its place only
+// at Close, so a run that stops early leaves the old file as it was. A
+// device or a pipe named by its path is written directly.
 class OutputFile {
  public:
-  // "-" is standard output; a path is created or emptied.
+  // "-" is standard output. Throws IoError.
   explicit OutputFile(const std::string& path);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -47,13 +67,17 @@ class OutputFile {
 
   // All of it, or IoError.
   void Write(std::string_view bytes);
-  // Closes a file it opened and reports a failure of the close. Throws IoError.
+  // Closes a file it opened and puts it in place of the old one; reports a
+  // failure of either. Throws IoError. Without it the temporary file is
+  // removed and the old one stays.
   void Close();
 
  private:
   int fd_;
   bool owned_;
   std::string name_;
+  std::string target_;     // the path the file takes at Close; empty when written directly
+  std::string temporary_;  // the name it is written under until then
 };
 
 }  // namespace batch

@@ -1,5 +1,8 @@
 #include "batch/header.h"
 
+#include <algorithm>
+#include <set>
+
 #include "batch/columns.h"
 
 namespace batch {
@@ -12,7 +15,77 @@ std::string_view TrimBlanks(std::string_view name) {
   return name.substr(first, last - first + 1);
 }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The optimal string alignment distance, ASCII case ignored, or 3 for
+// anything further than 2.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  constexpr std::size_t kFar = 3;
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) >= kFar) return kFar;
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = AsciiLower(a[i - 1]) == AsciiLower(b[j - 1]) ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+      const bool swapped = i > 1 && j > 1 && AsciiLower(a[i - 1]) == AsciiLower(b[j - 2]) &&
+                           AsciiLower(a[i - 2]) == AsciiLower(b[j - 1]);
+      if (swapped) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return std::min(d[a.size()][b.size()], kFar);
+}
+
+std::string AllInputNames() {
+  std::string names;
+  for (const InputColumn& column : kInputColumns) {
+    if (!names.empty()) names += ", ";
+    names += column.name;
+  }
+  return names;
+}
+
+// Distinct JSON keys for the user's columns; see Layout::user_keys.
+std::vector<std::string> UniqueKeys(const std::vector<std::string>& names, const std::vector<std::size_t>& columns) {
+  std::set<std::string> taken(names.begin(), names.end());
+  std::set<std::string> used;
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string key = names[i].empty() ? "column_" + std::to_string(columns[i] + 1) : names[i];
+    if (used.count(key) != 0 || (names[i].empty() && taken.count(key) != 0)) {
+      const std::string base = key;
+      for (std::size_t n = 2;; ++n) {
+        key = base + "_" + std::to_string(n);
+        if (used.count(key) == 0 && taken.count(key) == 0) break;
+      }
+    }
+    used.insert(key);
+    keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
 }  // namespace
+
+std::optional<std::string_view> LikelyMeant(std::string_view name) {
+  name = TrimBlanks(name);
+  if (name.empty()) return std::nullopt;
+  std::optional<std::string_view> best;
+  std::size_t best_distance = 3;
+  const auto consider = [&](std::string_view candidate) {
+    const std::size_t distance = EditDistance(name, candidate);
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = candidate;
+    }
+  };
+  for (const InputColumn& column : kInputColumns) consider(column.name);
+  for (std::string_view result : kRowResultColumns) consider(result);
+  for (std::string_view result : {kVerdictColumn, kOperableColumn, kLeftOrMissingColumn, kWarningColumn, kErrorColumn})
+    consider(result);
+  return best;
+}
 
 Layout ReadHeader(const std::vector<std::string_view>& names) {
   Layout layout;
@@ -33,6 +106,9 @@ Layout ReadHeader(const std::vector<std::string_view>& names) {
     layout.user_columns.push_back(column);
     layout.user_names.emplace_back(names[column]);
   }
+  if (layout.user_columns.size() == names.size())
+    throw HeaderError("the header names no input column (" + AllInputNames() + ")");
+  layout.user_keys = UniqueKeys(layout.user_names, layout.user_columns);
   return layout;
 }
 

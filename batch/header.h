@@ -13,6 +13,9 @@
 
 namespace batch {
 
+// More columns than any spreadsheet of links has; a longer header is refused.
+inline constexpr std::size_t kMaxHeaderColumns = 4096;
+
 struct Layout {
   std::size_t column_count = 0;
   // The column of each field, by budget::Field; empty for a field whose
@@ -21,6 +24,10 @@ struct Layout {
   // The user's own columns, in input order, with their names as written.
   std::vector<std::size_t> user_columns;
   std::vector<std::string> user_names;
+  // The user's columns as JSON keys, each distinct: an empty name becomes
+  // column_N (N its place in the header, from 1), and a name met before gets
+  // _2, _3, ... (the first free one), so that no parser drops a column.
+  std::vector<std::string> user_keys;
 };
 
 // A header the run cannot go on with.
@@ -31,9 +38,17 @@ class HeaderError : public std::runtime_error {
 
 // Reads the header names. An input column is known by its name with blanks
 // and tabs around it ignored and ASCII case ignored; every other column is
-// the user's. Throws HeaderError for an input column named twice, and for a
-// user column named like a result column (the output would hold two).
+// the user's. Throws HeaderError for an input column named twice, for a
+// user column named like a result column (the output would hold two), and
+// for a header that names no input column at all (every link would be the
+// window's start, which no one asks for: a wrong delimiter, as a rule).
 Layout ReadHeader(const std::vector<std::string_view>& names);
+
+// The column a user's column name is likely a misspelling of: an input or
+// result column within two edits (a letter added, dropped, changed, or two
+// swapped; ASCII case ignored), the nearest one, the first of a tie. Empty
+// when none is so near.
+std::optional<std::string_view> LikelyMeant(std::string_view name);
 
 // The fields whose columns are missing.
 std::vector<budget::Field> MissingFields(const Layout& layout);

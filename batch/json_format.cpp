@@ -48,10 +48,11 @@ void JsonFormat::Row(const OutputRow& row, std::string& out) const {
   if (!row.first) out.append(",\n");
   out.push_back('{');
   bool first = true;
-  for (std::size_t i = 0; i < layout_.user_names.size(); ++i) {
-    Key(layout_.user_names[i], first, out);
+  for (std::size_t i = 0; i < layout_.user_keys.size(); ++i) {
+    Key(layout_.user_keys[i], first, out);
     first = false;
-    StringOrNull(!row.Malformed(), row.UserField(layout_, i), out);
+    const std::optional<std::string_view> text = row.UserText(layout_, i);
+    StringOrNull(text.has_value(), text.value_or(std::string_view()), out);
   }
   const LinkResult* r = row.result;
   for (std::size_t k = 0; k < kRowResultColumns.size(); ++k) {

@@ -1,5 +1,6 @@
 // Result rows as one JSON array of objects, one object a line: the user's
-// columns by their header names, then the results.
+// columns by their header names made distinct (Layout::user_keys), then the
+// results.
 #pragma once
 
 #include "batch/output_row.h"

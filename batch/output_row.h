@@ -1,6 +1,7 @@
 // One row of the output as the formats see it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,16 @@ struct OutputRow {
   bool first;                // the first data row of the whole output
 
   bool Malformed() const { return result == nullptr; }
-  // The text of one of the user's columns; empty for a malformed row.
+  // The text of one of the user's columns; nothing where a malformed row
+  // ended before that column or could not be read that far.
+  std::optional<std::string_view> UserText(const Layout& layout, std::size_t user_index) const {
+    const std::size_t column = layout.user_columns[user_index];
+    if (column >= entry->field_count) return std::nullopt;
+    return chunk->Field(*entry, column);
+  }
+  // The same, empty where there is none.
   std::string_view UserField(const Layout& layout, std::size_t user_index) const {
-    if (Malformed()) return {};
-    return chunk->Field(*entry, layout.user_columns[user_index]);
+    return UserText(layout, user_index).value_or(std::string_view());
   }
 };
 

@@ -4,6 +4,13 @@
 
 namespace batch {
 
+void FillTexts(const Chunk& chunk, const Chunk::Entry& entry, const Layout& layout, budget::FieldTexts& texts) {
+  for (const InputColumn& column : kInputColumns) {
+    const auto& source = layout.field_column[static_cast<std::size_t>(column.field)];
+    budget::TextOf(texts, column.field).assign(source ? chunk.Field(entry, *source) : column.start_text);
+  }
+}
+
 void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const HtmlReport* report,
                   RowScratch& scratch) {
   for (std::size_t i = 0; i < chunk.size; ++i) {
@@ -12,14 +19,14 @@ void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, c
     ++chunk.tally.rows;
     if (!entry.problem.empty()) {
       ++chunk.tally.malformed;
+      chunk.messages.push_back({entry.line, entry.problem});
     } else {
-      for (const InputColumn& column : kInputColumns) {
-        const auto& source = layout.field_column[static_cast<std::size_t>(column.field)];
-        budget::TextOf(scratch.texts, column.field).assign(source ? chunk.Field(entry, *source) : column.start_text);
-      }
+      FillTexts(chunk, entry, layout, scratch.texts);
       RunLink(scratch.texts, scratch.result);
       row.result = &scratch.result;
-      if (scratch.result.failed) ++chunk.tally.failed;
+      if (scratch.result.failed) {
+        if (++chunk.tally.failed <= kMaxRowMessages) chunk.messages.push_back({entry.line, {}, i});
+      }
       if (scratch.result.Operable()) ++chunk.tally.operable;
       if (!scratch.result.warning.empty()) ++chunk.tally.warned;
     }

@@ -17,7 +17,12 @@ struct RowScratch {
   LinkResult result;
 };
 
-// Runs each row of the chunk and fills its output, report and tally.
+// The field texts of one link: its columns' texts, and the window's start
+// texts for the columns the input lacks.
+void FillTexts(const Chunk& chunk, const Chunk::Entry& entry, const Layout& layout, budget::FieldTexts& texts);
+
+// Runs each row of the chunk and fills its output, report, tally and the
+// messages of its malformed and failing rows.
 // `report` may be null.
 void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const HtmlReport* report,
                   RowScratch& scratch);

@@ -101,7 +101,7 @@ std::vector<std::pair<std::string, std::string>> AllColumnsWithStops(
 
 // clang-format off
 const std::vector<TextsCase> kCases = {
-    {"start_texts_all_missing",           ',', ';', {},
+    {"start_texts_all_missing",           ',', ';', {{"tx_power", "0"}},
      "Система не работоспособна! Не хватает: 3дБ"},
     {"counts_only_take_start_losses",     ',', ';',
      {{"trunk_count", "40"}, {"fusion_count", "10"}, {"connector_count", "4"}, {"mechanical_count", "2"},
@@ -134,7 +134,7 @@ const std::vector<TextsCase> kCases = {
      "Система работоспособна. Избыток: 15,5дБ"},
     {"long_result_in_scientific_form",    ',', ';', {{"trunk_count", "18446744073709551616"}, {"trunk_loss", "1"}},
      "Система не работоспособна! Не хватает: 1,84467440737096E19дБ"},
-    {"stop_start_texts_refused",          '.', ',', {}, ""},
+    {"stop_start_texts_refused",          '.', ',', {{"tx_power", "0"}}, ""},
     {"stop_line_40km",                    '.', ',', AllColumnsWithStops(kLine40km),
      "Система работоспособна. Избыток: 15.5дБ"},
     {"stop_comma_text_refused",           '.', ',', With(AllColumnsWithStops(kLine40km), "trunk_loss", "0,25"), ""},

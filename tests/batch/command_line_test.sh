@@ -33,7 +33,8 @@ printf 'link;tx_power\nA;3\nB\n' >"$dir/ragged.csv"
 run env -u LC_NUMERIC -u LANG LC_ALL=ru_RU.UTF-8 "$program" "$dir/good.csv"
 check "comma locale: every link computed, status 0" test "$status" -eq 0
 check "comma locale: the window's verdict" out_has "A;10;0,5;2;0;0;0;Система работоспособна. Избыток: 15,5дБ;yes;15,5;;"
-check "comma locale: nothing on standard error" test ! -s "$dir/err"
+check "comma locale: only the warning of the missing columns on standard error" \
+  bash -c "test \"\$(grep -vc ': warning: no column for ' '$dir/err')\" -eq 0"
 
 # Under the C locale the mark is a full stop: 0,25 and the comma texts are refused.
 run env -u LC_NUMERIC -u LANG LC_ALL=C "$program" "$dir/good.csv"
@@ -90,7 +91,7 @@ print('link;trunk_count')
 for i in range(30000): print(f'L{i};{i % 90},5')" >"$dir/long.csv"
 run "$program" -m , "$dir/long.csv"
 check "30000 links: 30001 lines out" test "$(wc -l <"$dir/out")" -eq 30001
-check "no progress line off a terminal" test ! -s "$dir/err"
+check "no progress line off a terminal" bash -c "! grep -q 'links/s' '$dir/err'"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -33,14 +33,16 @@ const std::vector<InputCase> kCases = {
     {"clean_two_rows",          "link;tx_power\nA;1\nB;2\n", 0, "", 2, 2, "B", ""},
     {"last_row_without_feed",   "link;tx_power\nA;1", 0, "", 1, 1, "A", ""},
     {"header_only",             "link;tx_power\n", 0, "", 0, 0, "", ""},
-    {"bad_value_is_a_row_error", "link;tx_power\nA;x\nB;1\n", 1, "", 2, 1, "A", kFail},
+    {"bad_value_is_a_row_error", "link;tx_power\nA;x\nB;1\n", 1,
+     ":2: the link fails: column tx_power: \"x\" is no number with the decimal mark ','", 2, 1, "A", kFail},
     {"ragged_short_row",        "link;tx_power\nA;1\nB\nC;2\n", 2, ":3: 1 field where the header has 2", 3,
-     2, "", "line 3: 1 field where the header has 2"},
+     2, "B", "line 3: 1 field where the header has 2"},
     {"ragged_long_row",         "link;tx_power\nA;1;9\nB;2\n", 2, ":2: 3 fields where the header has 2", 2,
      2, "B", ""},
     {"trailing_delimiter",      "link;tx_power\nA;1;\n", 2, ":2: 3 fields where the header has 2", 1, 0, "", ""},
     {"unclosed_quote",          "link;tx_power\nA;1\n\"B;2\nC;3\n", 2,
-     ":3: a quoted field that starts in this record is never closed; reading stops here", 1, 1, "A", ""},
+     ":3: a quoted field that starts in this record is never closed; reading stops here, and no row after it is "
+     "computed", 1, 1, "A", ""},
     {"quote_inside_field",      "link;tx_power\nA\"x;1\nB;2\n", 2,
      ":2: a quote inside a field or text after a closing quote", 2, 2, "B", ""},
     {"text_after_closing_quote", "link;tx_power\n\"A\"x;1\nB;2\n", 2,
@@ -52,9 +54,10 @@ const std::vector<InputCase> kCases = {
      1, "A", ""},
     {"blank_lines_skipped",     "link;tx_power\n\nA;1\n\n\nB\n", 2, ":6: 1 field where the header has 2", 2,
      1, "A", ""},
-    {"byte_order_mark",         "\xEF\xBB\xBFtx_power;link\nx;A\n", 1, "", 1, 1, "A", kFail},
-    {"blanks_around_names",     " tx_power ;\tlink\nx;A\n", 1, "", 1, 0, "", ""},
-    {"header_names_any_case",   "TX_Power;link\nx;A\n", 1, "", 1, 1, "A", kFail},
+    {"byte_order_mark",         "\xEF\xBB\xBFtx_power;link\nx;A\n", 1, ":2: the link fails: column tx_power", 1, 1,
+     "A", kFail},
+    {"blanks_around_names",     " tx_power ;\tlink\nx;A\n", 1, ":2: the link fails: column tx_power", 1, 0, "", ""},
+    {"header_names_any_case",   "TX_Power;link\nx;A\n", 1, ":2: the link fails: column tx_power", 1, 1, "A", kFail},
     {"no_header",               "", 2, ": the input has no header row", 0, 0, "", ""},
     {"blank_lines_only",        "\n\n", 2, ": the input has no header row", 0, 0, "", ""},
     {"column_named_twice",      "tx_power;link;TX_POWER\n", 2, ":1: column tx_power appears twice (columns 1 and 3)", 0, 0, "", ""},
@@ -64,6 +67,21 @@ const std::vector<InputCase> kCases = {
      ":1: a quote inside a field or text after a closing quote; reading stops here", 0, 0, "", ""},
 };
 // clang-format on
+
+// The messages but the warning that names the missing input columns, which
+// every case here that leaves some out gets.
+std::string WithoutMissingColumnWarning(const std::string& diagnostics) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < diagnostics.size()) {
+    std::size_t end = diagnostics.find('\n', start);
+    end = end == std::string::npos ? diagnostics.size() : end + 1;
+    const std::string line = diagnostics.substr(start, end - start);
+    if (line.find(": warning: no column for ") == std::string::npos) kept += line;
+    start = end;
+  }
+  return kept;
+}
 
 class CsvInput : public testing::TestWithParam<InputCase> {};
 
@@ -75,9 +93,9 @@ TEST_P(CsvInput, RowsAndMessages) {
   const auto run = RunOn(c.input, options);
   EXPECT_EQ(run.status, c.status) << run.diagnostics;
   if (c.message.empty()) {
-    EXPECT_EQ(run.diagnostics, "");
+    EXPECT_EQ(WithoutMissingColumnWarning(run.diagnostics), "");
   } else {
-    EXPECT_NE(run.diagnostics.find("in.csv" + c.message + "\n"), std::string::npos) << run.diagnostics;
+    EXPECT_NE(run.diagnostics.find("in.csv" + c.message), std::string::npos) << run.diagnostics;
   }
   if (c.status == 2 && c.rows == 0 && run.output.empty()) return;  // the header itself was refused
   const auto cells = CsvCells(run.output, ';');
@@ -99,7 +117,8 @@ TEST(CsvInput, FieldBeyond16MiBEndsTheReading) {
   options.delimiter = ';';
   const auto run = RunOn("link;tx_power\nA;1\n\"" + std::string((16 << 20) + 10, 'x') + "\";1\nB;2\n", options);
   EXPECT_EQ(run.status, batch::kInputMalformed);
-  EXPECT_NE(run.diagnostics.find("in.csv:3: a field longer than 16 MiB (is a quote left open?); reading stops here\n"),
+  EXPECT_NE(run.diagnostics.find("in.csv:3: a quoted field that starts in the record on line 3 reaches 16 MiB without "
+                                 "its closing quote; reading stops here"),
             std::string::npos)
       << run.diagnostics;
   EXPECT_EQ(CsvCells(run.output, ';').size(), 2u);
@@ -116,7 +135,8 @@ TEST(CsvInput, ManyMalformedRowsNamedThenCounted) {
   EXPECT_EQ(run.status, batch::kInputMalformed);
   EXPECT_NE(run.diagnostics.find("in.csv:21: 1 field"), std::string::npos);
   EXPECT_EQ(run.diagnostics.find("in.csv:22: 1 field"), std::string::npos);
-  EXPECT_NE(run.diagnostics.find(": 80 more malformed rows not named\n"), std::string::npos) << run.diagnostics;
+  EXPECT_NE(run.diagnostics.find(": 80 more malformed or failing rows not named\n"), std::string::npos)
+      << run.diagnostics;
 }
 
 // Under a full stop a missing loss column takes the window's comma text and
@@ -130,7 +150,8 @@ TEST(CsvInput, MissingCommaStartTextUnderFullStopIsNamed) {
                                  "the decimal mark '.'; every link will fail\n"),
             std::string::npos)
       << run.diagnostics;
-  EXPECT_EQ(run.diagnostics.find("oadm_count"), std::string::npos) << "\"0\" is a number under either mark";
+  EXPECT_EQ(run.diagnostics.find("column oadm_count is missing"), std::string::npos)
+      << "\"0\" is a number under either mark";
 }
 
 struct DelimiterCase {

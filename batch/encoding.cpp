@@ -1,0 +1,143 @@
+#include "batch/encoding.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace batch {
+namespace {
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The length of the UTF-8 sequence at the start of `text`, or 0 when it is
+// not one. The ranges are those of RFC 3629.
+std::size_t SequenceLength(std::string_view text) {
+  const auto at = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = at(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  if (at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  return length;
+}
+
+}  // namespace
+
+bool IsUtf8Name(std::string_view name) {
+  std::string lower;
+  for (char c : name)
+    if (c != '-' && c != '_') lower.push_back(AsciiLower(c));
+  return lower == "utf8";
+}
+
+bool IsKnownEncoding(const std::string& name) {
+  if (name.empty()) return false;
+  const iconv_t converter = iconv_open("UTF-8", name.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(converter);
+  return true;
+}
+
+InputDecoder::InputDecoder(const std::string& name) : converter_(iconv_open("UTF-8", name.c_str())) {
+  if (converter_ == reinterpret_cast<iconv_t>(-1)) throw std::invalid_argument("unknown encoding " + name);
+}
+
+InputDecoder::~InputDecoder() { iconv_close(converter_); }
+
+void InputDecoder::Decode(std::string_view bytes, std::string& out) {
+  pending_.append(bytes);
+  Convert(out, false);
+}
+
+void InputDecoder::Finish(std::string& out) {
+  Convert(out, true);
+  out.append(pending_.size(), kUndecodableByte);
+  pending_.clear();
+}
+
+void InputDecoder::Convert(std::string& out, bool at_end) {
+  char* in = pending_.data();
+  std::size_t in_left = pending_.size();
+  while (in_left > 0) {
+    // UTF-8 takes at most four bytes for any character, and no encoding
+    // iconv knows takes less than one byte for one.
+    const std::size_t start = out.size();
+    const std::size_t room = 4 * in_left + 16;
+    out.resize(start + room);
+    char* to = out.data() + start;
+    std::size_t to_left = room;
+    const std::size_t done = iconv(converter_, &in, &in_left, &to, &to_left);
+    out.resize(start + (room - to_left));
+    if (done != static_cast<std::size_t>(-1)) break;
+    if (errno == EILSEQ) {
+      out.push_back(kUndecodableByte);
+      ++in;
+      --in_left;
+    } else if (errno == EINVAL) {
+      if (!at_end) break;  // the rest comes with the next block
+      out.push_back(kUndecodableByte);
+      ++in;
+      --in_left;
+    } else if (errno != E2BIG) {
+      throw std::runtime_error("iconv failed");
+    }
+  }
+  pending_.erase(0, pending_.size() - in_left);
+}
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  // Most fields are ASCII numbers: eight bytes at a time until a byte with
+  // its high bit set.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  while (i + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    i += 8;
+  }
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = SequenceLength(text.substr(i));
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+void AppendRepairedUtf8(std::string_view text, std::string& out) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t length = SequenceLength(text.substr(i));
+    if (length == 0) {
+      out.append("\xEF\xBF\xBD");
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+}
+
+}  // namespace batch

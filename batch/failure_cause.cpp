@@ -1,0 +1,117 @@
+#include "batch/failure_cause.h"
+
+#include "batch/columns.h"
+#include "budget/decimal_mark.h"
+#include "budget/decimal_text.h"
+#include "budget/errors.h"
+#include "budget/extended.h"
+#include "budget/fp_checked.h"
+
+namespace batch {
+namespace {
+
+// A field text is quoted in the message whole up to this many bytes.
+constexpr std::size_t kQuotedTextLimit = 40;
+
+// The end of a UTF-8 text cut to at most `limit` bytes at a character
+// boundary.
+std::size_t CutAt(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return end;
+}
+
+std::string_view ColumnName(budget::Field field) {
+  for (const InputColumn& column : kInputColumns)
+    if (column.field == field) return column.name;
+  return {};
+}
+
+// Thrown by the replay with the message for the user.
+struct Cause {
+  std::string message;
+};
+
+class Replay {
+ public:
+  Replay(const budget::FieldTexts& texts, const Layout& layout) : texts_(texts), layout_(layout) {}
+
+  budget::Extended Read(budget::Field field) const {
+    const std::string& text = budget::TextOf(texts_, field);
+    try {
+      return budget::ParseDecimalText(text);
+    } catch (const budget::EConvertError&) {
+      const std::size_t end = CutAt(text, kQuotedTextLimit);
+      std::string quoted = "\"" + text.substr(0, end) + (end < text.size() ? "...\"" : "\"");
+      const bool missing = !layout_.field_column[static_cast<std::size_t>(field)];
+      std::string message = "column " + std::string(ColumnName(field)) + ": ";
+      if (missing) message += "missing, and its start text ";
+      message += quoted + " is no number with the decimal mark '" + std::string(1, budget::DecimalMark()) + "'";
+      throw Cause{std::move(message)};
+    }
+  }
+
+  template <typename Step>
+  static auto Checked(Step step, const std::string& what) {
+    try {
+      return step();
+    } catch (const budget::EMathError& error) {
+      throw Cause{what + ": " + error.what()};
+    }
+  }
+
+ private:
+  const budget::FieldTexts& texts_;
+  const Layout& layout_;
+};
+
+std::string RowName(std::size_t k) {
+  const budget::ElementRow& row = budget::kElementRows[k];
+  return std::string(ColumnName(row.count)) + " times " + std::string(ColumnName(row.loss_per_unit));
+}
+
+}  // namespace
+
+std::string DescribeFailure(const budget::FieldTexts& texts, const Layout& layout) {
+  using budget::Extended;
+  using budget::Field;
+  budget::FpSettingsScope settings;
+  const Replay replay(texts, layout);
+  try {
+    const auto row_loss = [&](std::size_t k) {
+      const Extended count = replay.Read(budget::kElementRows[k].count);
+      const Extended loss = replay.Read(budget::kElementRows[k].loss_per_unit);
+      return Replay::Checked([&] { return budget::CheckedMul(count, loss); }, RowName(k));
+    };
+    replay.Read(Field::Edit1);
+    replay.Read(Field::Edit2);
+    for (std::size_t k = 0; k < budget::kRowCount; ++k) {
+      const Extended loss = row_loss(k);
+      // The core writes each row's loss as text; that never fails.
+      static_cast<void>(loss);
+    }
+    double total =
+        Replay::Checked([&] { return budget::CheckedToDouble(row_loss(0)); }, "the total loss, held as a double");
+    for (std::size_t k = 1; k < budget::kRowCount; ++k) {
+      const Extended loss = row_loss(k);
+      total = Replay::Checked(
+          [&] { return budget::CheckedToDouble(budget::CheckedAdd(Extended::FromDouble(total), loss)); },
+          "the total loss, held as a double");
+    }
+    const Extended power = replay.Read(Field::Edit1);
+    const Extended sensitivity = replay.Read(Field::Edit2);
+    const Extended budget_db =
+        Replay::Checked([&] { return budget::CheckedSub(power, sensitivity); }, "tx_power minus rx_sensitivity");
+    const Extended margin = replay.Read(Field::Edit16);
+    const Extended reserve =
+        Replay::Checked([&] { return budget::CheckedSub(budget_db, margin); }, "the power budget minus margin");
+    Replay::Checked([&] { return budget::CheckedToDouble(budget::CheckedSub(reserve, Extended::FromDouble(total))); },
+                    "the balance");
+  } catch (const Cause& cause) {
+    return cause.message;
+  }
+  return "the calculation failed";
+}
+
+}  // namespace batch

@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""The batch program against the files spreadsheets and hurried users give it.
+
+Each case is a small input, the command line, and what must come back: the
+exit status, lines on standard error (and lines that must not be there), and
+the output. The real program runs each case in a folder of its own, as a
+user runs it from a shell.
+
+Usage: input_cases_test.py PATH_TO_TESSAVO_BATCH
+"""
+
+import json
+import os
+import pty
+import select
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+PROGRAM = os.path.abspath(sys.argv[1])
+
+HEADER = ("span;trunk_result;fusion_result;connector_result;mechanical_result;oadm_result;xwdm_result;"
+          "verdict;operable;left_or_missing;warning;error")
+FAIL = "Проверьте правильность введенных данных"
+ROW_A5 = "A;0;0;0;0;0;0;Система работоспособна. Избыток: 2дБ;yes;2;;"
+
+
+def json_pairs(text):
+    """The rows of a JSON output as lists of (key, value) pairs, duplicates kept."""
+    return json.loads(text, object_pairs_hook=lambda pairs: pairs)
+
+
+def keys_of(text):
+    return [[key for key, _ in row] for row in json_pairs(text)]
+
+
+def cell(text, row, name):
+    """A cell of a JSON output by its key."""
+    return dict(json_pairs(text)[row])[name]
+
+
+# name, files, arguments, standard input, status, error lines, absent from
+# error, output check (a list of exact output lines, or a function of the
+# output text), files after the run.
+CASES = [
+    dict(name="blank lines before the header",
+         files={"in.csv": b"\n\r\nspan;tx_power\nA;5\n", "out.csv": b"old\n"}, args=["in.csv", "-o", "out.csv"],
+         status=0, out=[], after={"out.csv": (HEADER + "\n" + ROW_A5 + "\n").encode()}, no_other_files=True),
+    dict(name="a sep= line names the delimiter",
+         files={"in.csv": b"sep=;\r\nspan;tx_power\r\nA;5\r\nB\r\n"}, args=["in.csv"], status=2,
+         err=["in.csv:4: 1 field where the header has 2"],
+         out=[HEADER, ROW_A5, "B;;;;;;;;;;;line 4: 1 field where the header has 2"]),
+    dict(name="a sep= line with a tab",
+         files={"in.csv": b"sep=\t\nspan\ttx_power\nA\t5\n"}, args=["in.csv"], status=0,
+         out=lambda out: out.splitlines()[1] == ROW_A5.replace(";", "\t")),
+    dict(name="the output names the input",
+         files={"same.csv": b"span;tx_power\nA;5\n"}, args=["same.csv", "-o", "same.csv"], status=3,
+         err=["tessavo-batch: the output same.csv is the input file same.csv; write the results elsewhere"],
+         out=[], after={"same.csv": b"span;tx_power\nA;5\n"}),
+    dict(name="the output reaches the input by another name",
+         files={"same.csv": b"span;tx_power\nA;5\n"}, links={"other.csv": "same.csv"},
+         args=["./other.csv", "-o", "../case/same.csv"], status=3, err=["is the input file"],
+         after={"same.csv": b"span;tx_power\nA;5\n"}),
+    dict(name="standard output is the input file",
+         files={"same.csv": b"span;tx_power\nA;5\n"}, args=["same.csv", "-o", "-"], stdout_file="same.csv",
+         status=3, err=["standard output is the input file same.csv"]),
+    dict(name="the report names the input",
+         files={"same.csv": b"span;tx_power\nA;5\n"}, args=["same.csv", "-r", "same.csv"], status=3,
+         err=["the report same.csv is the input file"], after={"same.csv": b"span;tx_power\nA;5\n"}),
+    dict(name="a refused header leaves the old output",
+         files={"in.csv": b"tx_power;span;TX_POWER\nA;5;6\n", "out.csv": b"old\n", "out.html": b"old page\n"},
+         args=["in.csv", "-o", "out.csv", "-r", "out.html"], status=2,
+         err=["in.csv:1: column tx_power appears twice (columns 1 and 3)"],
+         after={"out.csv": b"old\n", "out.html": b"old page\n"}, no_other_files=True),
+    dict(name="cp1251 read with --encoding",
+         files={"in.csv": "span;tx_power\nУзел 1;5\n".encode("cp1251")}, args=["--encoding", "cp1251", "in.csv"],
+         status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+    dict(name="UTF-16 with its byte order mark",
+         files={"in.csv": "span;tx_power\r\nУзел 1;5\r\n".encode("utf-16")}, args=["-e", "UTF-16", "in.csv"],
+         status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+    dict(name="cp1251 in the header as UTF-8 is refused with a hint",
+         files={"in.csv": "пролёт;tx_power\nA;5\n".encode("cp1251")}, args=["in.csv"], status=2,
+         err=["in.csv:1: the header holds bytes that are not valid UTF-8; name the file's encoding with --encoding"]),
+    dict(name="bytes that are not UTF-8 are an error on their row",
+         files={"in.csv": "span;tx_power\nУзел;5\n".encode("cp1251") + b"B;6\n"}, args=["in.csv"], status=2,
+         err=["in.csv:2: column span: bytes that are not valid UTF-8"],
+         out=[HEADER, "\ufffd\ufffd\ufffd\ufffd;;;;;;;;;;;line 2: column span: bytes that are not valid UTF-8",
+              "B;0;0;0;0;0;0;Система работоспособна. Избыток: 3дБ;yes;3;;"]),
+    dict(name="a byte cp1251 lacks is an error on its row",
+         files={"in.csv": b"span;tx_power\nA;5\x98\n"}, args=["-e", "CP1251", "-f", "json", "in.csv"], status=2,
+         err=["in.csv:2: column tx_power: bytes that are not valid CP1251"],
+         out=lambda out: cell(out, 0, "span") == "A" and cell(out, 0, "verdict") is None),
+    dict(name="an encoding iconv does not know",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, args=["-e", "no-such-code", "in.csv"], status=3,
+         err=["unknown encoding no-such-code"]),
+    dict(name="duplicate and empty user names made unique in JSON",
+         files={"in.csv": b"span;span;;tx_power;column_3\nA;B;C;5;D\n"}, args=["-f", "json", "in.csv"], status=0,
+         out=lambda out: keys_of(out)[0][:5] == ["span", "span_2", "column_3_2", "column_3", "trunk_result"]
+         and [value for _, value in json_pairs(out)[0][:4]] == ["A", "B", "C", "D"]),
+    dict(name="a malformed row keeps the user's columns",
+         files={"in.csv": b"span;tx_power;note\nA;5;x;9\nB;\"x\"y;z\n"}, args=["-f", "json", "in.csv"], status=2,
+         err=["in.csv:2: 4 fields where the header has 3", "in.csv:3: a quote inside a field"],
+         out=lambda out: (cell(out, 0, "span"), cell(out, 0, "note"), cell(out, 1, "span"), cell(out, 1, "note"))
+         == ("A", "x", "B", None)),
+    dict(name="a misspelled input column is named",
+         files={"in.csv": b"span;tx_powr;rx_sensitivity\nA;18;-20\n"}, args=["in.csv"], status=0,
+         err=["in.csv:1: warning: column tx_powr is passed through as your own; did you mean the input column "
+              "tx_power?", "in.csv:1: warning: no column for tx_power (0), margin (3),"],
+         err_absent=["column span is"]),
+    dict(name="a misspelled result column is named",
+         files={"in.csv": b"span;tx_power;Verdikt\nA;5;x\n"}, args=["in.csv"], status=0,
+         err=["warning: column Verdikt is passed through as your own; did you mean the result column verdict"]),
+    dict(name="every input column given, after a blank line: no warning",
+         files={"in.csv": b"\nspan;tx_power;rx_sensitivity;margin;trunk_count;trunk_loss;fusion_count;fusion_loss;"
+                          b"connector_count;connector_loss;mechanical_count;mechanical_loss;oadm_count;oadm_loss;"
+                          b"xwdm_count;xwdm_loss\nA;5;0;3;0;0;0;0;0;0;0;0;0;0;0;0\n"}, args=["in.csv"], status=0,
+         err_exact="", out=[HEADER, ROW_A5]),
+    dict(name="no input column at all",
+         files={"in.csv": b"span,tx_power\nA,5\n"}, args=["-d", ";", "in.csv"], status=2,
+         err=["in.csv:1: the header names no input column (tx_power, rx_sensitivity,"], out=[]),
+    dict(name="an unquoted field beyond 16 MiB",
+         files={"in.csv": b"span;tx_power\nA;5\nB;" + b"7" * ((16 << 20) + 5) + b"\nC;1\n"}, args=["in.csv"],
+         status=2,
+         err=["in.csv:3: a field longer than 16 MiB, the most one field may hold; reading stops here, and no row "
+              "after it is computed"],
+         err_absent=["quote"], out=[HEADER, ROW_A5]),
+    dict(name="lines ended by CR alone",
+         files={"in.csv": b"span;tx_power\rA;5\r\rB\rC;\"x\"y\r"}, args=["in.csv"], status=2,
+         err=["in.csv:4: 1 field where the header has 2", "in.csv:5: a quote inside a field"]),
+    dict(name="CR and CRLF lines number alike",
+         files={"in.csv": b"span;tx_power\r\nA;5\rB\r\nC\n"}, args=["in.csv"], status=2,
+         err=["in.csv:3: 1 field where the header has 2", "in.csv:4: 1 field where the header has 2"]),
+    dict(name="a failing link is named with its field",
+         files={"in.csv": b"span;tx_power;trunk_count\nA;5;4x\nB;5;1\n"}, args=["in.csv"], status=1,
+         err=["tessavo-batch: in.csv:2: the link fails: column trunk_count: \"4x\" is no number with the "
+              "decimal mark ','"],
+         out=[HEADER, "A;;;;;;;;;;;" + FAIL, "B;0,25;0;0;0;0;0;Система работоспособна. Избыток: 1,75дБ;yes;1,75;;"]),
+    dict(name="a missing column whose start text fails is named",
+         files={"in.csv": b"span;tx_power;trunk_count\nA;5;4\n"}, args=["-m", ".", "in.csv"], status=1,
+         err=["in.csv:2: the link fails: column trunk_loss: missing, and its start text \"0,25\" is no number"]),
+    dict(name="a failing link names the step that overflowed",
+         files={"in.csv": b"span;tx_power;fusion_count;fusion_loss\nA;5;1E3000;1E3000\nB;5;1E200;1E200\n"},
+         args=["in.csv"], status=1,
+         err=["in.csv:2: the link fails: fusion_count times fusion_loss: Floating point overflow",
+              "in.csv:3: the link fails: the total loss, held as a double: Floating point overflow"],
+         out=[HEADER, "A;0;;;;;;;;;;" + FAIL, "B;0;1E400;0;0;0;0;;;;;" + FAIL]),
+]
+
+
+def check(case, status, out, err, folder):
+    problems = []
+    if status != case["status"]:
+        problems.append(f"status {status}, expected {case['status']}")
+    for line in case.get("err", []):
+        if line not in err:
+            problems.append(f"standard error lacks {line!r}")
+    for text in case.get("err_absent", []):
+        if text in err:
+            problems.append(f"standard error holds {text!r}")
+    if "err_exact" in case and err != case["err_exact"]:
+        problems.append(f"standard error is not {case['err_exact']!r}")
+    try:
+        out.encode("utf-8")
+    except UnicodeEncodeError:
+        problems.append("the output is not UTF-8")
+    expected = case.get("out")
+    if isinstance(expected, list) and out.splitlines() != expected:
+        problems.append(f"output lines {out.splitlines()!r}, expected {expected!r}")
+    if callable(expected):
+        try:
+            good = expected(out)
+        except (ValueError, KeyError, IndexError) as error:
+            good = False
+            problems.append(f"output unreadable: {error}")
+        if not good:
+            problems.append("output check failed")
+    for name, content in case.get("after", {}).items():
+        with open(os.path.join(folder, name), "rb") as f:
+            if f.read() != content:
+                problems.append(f"{name} changed")
+    if case.get("no_other_files"):
+        left = sorted(set(os.listdir(folder)) - set(case["files"]))
+        if left:
+            problems.append(f"files left behind: {left}")
+    return problems
+
+
+def run_case(case, root):
+    folder = os.path.join(root, "case")
+    os.mkdir(folder)
+    try:
+        for name, content in case["files"].items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(content)
+        for name, target in case.get("links", {}).items():
+            os.symlink(target, os.path.join(folder, name))
+        env = dict(os.environ, LC_ALL="ru_RU.UTF-8")
+        env.pop("LC_NUMERIC", None)
+        env.pop("LANG", None)
+        args = case["args"] if any(a in ("-m", "--decimal-mark") for a in case["args"]) else ["-m", ","] + case["args"]
+        stdout = subprocess.PIPE
+        if "stdout_file" in case:
+            stdout = open(os.path.join(folder, case["stdout_file"]), "r+b")
+        result = subprocess.run([PROGRAM] + args, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=stdout,
+                                stderr=subprocess.PIPE, timeout=120)
+        if stdout is not subprocess.PIPE:
+            stdout.close()
+        out = (result.stdout or b"").decode("utf-8", errors="surrogateescape")
+        err = result.stderr.decode("utf-8", errors="replace")
+        problems = check(case, result.returncode, out, err, folder)
+        if problems:
+            problems.append("standard error was:\n" + err)
+        return problems
+    finally:
+        subprocess.run(["rm", "-rf", folder], check=True)
+
+
+def run_on_terminal(args, stdout_to_terminal, rows_before_pause, rows_after_pause):
+    """Runs the program with standard error on a pseudo-terminal, and standard
+    output on the same one or a pipe; the input comes through a pipe in two
+    parts with a pause between them longer than the program waits before it
+    shows progress. Returns what reached the terminal and the output."""
+    master, slave = pty.openpty()
+    process = subprocess.Popen([PROGRAM, "-m", ",", "-j", "1"] + args, stdin=subprocess.PIPE,
+                               stdout=slave if stdout_to_terminal else subprocess.PIPE, stderr=slave)
+    os.close(slave)
+    terminal = b""
+    output = []
+    reader = None
+    if not stdout_to_terminal:
+        reader = threading.Thread(target=lambda: output.append(process.stdout.read()))
+        reader.start()
+
+    def drain(wait):
+        nonlocal terminal
+        while True:
+            ready, _, _ = select.select([master], [], [], wait)
+            if not ready:
+                return
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            terminal += chunk
+
+    rows = "".join(f"L{i};{i % 90},5\n" for i in range(rows_before_pause + rows_after_pause))
+    lines = rows.splitlines(keepends=True)
+    process.stdin.write(b"span;trunk_count\n")
+    process.stdin.write("".join(lines[:rows_before_pause]).encode())
+    process.stdin.flush()
+    deadline = time.monotonic() + 1.5  # the program shows progress once a run lasts a second
+    while time.monotonic() < deadline:
+        drain(0.05)
+    process.stdin.write("".join(lines[rows_before_pause:]).encode())
+    process.stdin.close()
+    # The terminal is read until the program ends, so that it never waits
+    # for room on it.
+    while process.poll() is None:
+        drain(0.05)
+    drain(0.2)
+    os.close(master)
+    if reader:
+        reader.join()
+    output = output[0] if output else b""
+    return terminal.decode("utf-8", errors="replace"), output
+
+
+def progress_cases():
+    problems = []
+    terminal, _ = run_on_terminal([], True, 2000, 5000)
+    if "links/s" in terminal:
+        problems.append("progress line: shown on the terminal that also gets the rows")
+    if terminal.count("Система") != 7000:
+        problems.append(f"progress line: {terminal.count('Система')} result rows on the terminal, expected 7000")
+    terminal, output = run_on_terminal([], False, 2000, 5000)
+    if "links/s" not in terminal:
+        problems.append("progress line: not shown on a terminal that gets no rows")
+    if output.decode().count("\n") != 7001:
+        problems.append("progress line: the rows written to the pipe are incomplete")
+    return problems
+
+
+def main():
+    failed = 0
+    with tempfile.TemporaryDirectory() as root:
+        for case in CASES:
+            problems = run_case(case, root)
+            print(("FAIL: " if problems else "PASS: ") + case["name"])
+            for problem in problems:
+                print("  " + problem)
+            failed += bool(problems)
+    problems = progress_cases()
+    print(("FAIL: " if problems else "PASS: ") + "the progress line only where it cannot mix with the rows")
+    for problem in problems:
+        print("  " + problem)
+    failed += bool(problems)
+    print(f"{len(CASES) + 1 - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -80,7 +80,7 @@ minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
 # Configures the g++ build of everything with the benchmarks and builds it.
 build_gcc() {
   cmake -S "$root" -B "$root/build/gcc" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DWARNINGS_AS_ERRORS=ON \
-    -DBUILD_BENCHMARKS=ON
+    -DBUILD_BENCHMARKS=ON -DWINDOW_SCREENSHOT_DIR="$root/build/screenshots"
   cmake --build "$root/build/gcc" -j"$jobs"
 }
 
@@ -147,10 +147,15 @@ stage_windows() {
     cmake -S "$root" -B "$root/build/mingw-$backend" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release \
       -DWARNINGS_AS_ERRORS=ON -DBUILD_WINDOW=$window -DBUDGET_SOFT_EXTENDED=$soft \
-      -DWINE_TEST_PREFIX="$root/build/wine-prefix"
+      -DWINE_TEST_PREFIX="$root/build/wine-prefix" -DWINDOW_SCREENSHOT_DIR="$root/build/screenshots"
     cmake --build "$root/build/mingw-$backend" -j"$jobs"
     ctest --test-dir "$root/build/mingw-$backend" --output-on-failure -j1
   done
+  # The window at each density on both toolkits side by side, where the
+  # stage gcc saved the Qt screenshots in this run or before.
+  if ls "$root/build/screenshots"/density-*-qt.bmp >/dev/null 2>&1; then
+    python3 "$root/tests/window/side_by_side.py" "$root/build/screenshots"
+  fi
   "$root/scripts/build-windows.sh" "$root/build/windows-dist"
 }
 

@@ -14,9 +14,16 @@ HFONT FontFor(std::wstring_view family, int char_height) {
   auto key = std::make_pair(std::wstring(family), char_height);
   if (auto found = fonts.find(key); found != fonts.end()) return found->second;
   // A negative height asks for the character height, without the internal
-  // leading, as the stored layout gives it. DEFAULT_CHARSET lets the
-  // system's code page pick the strike that holds Cyrillic.
-  HFONT font = CreateFontW(-char_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+  // leading, as the stored layout gives it. The window's texts are Russian:
+  // the Cyrillic character set is asked for by name. DEFAULT_CHARSET would
+  // let the system's code page choose, and on a system of another code page
+  // a bitmap face gives its strike of that page, which has no Cyrillic
+  // letters: every one is drawn as the default character, and the label is
+  // measured as narrow as that (at 120 dots per inch "MS Sans Serif" gave
+  // 98 pixels for a text that needs 154). Asked for Cyrillic, the system
+  // gives the face's Cyrillic strike where it has one, else another face
+  // that holds the letters.
+  HFONT font = CreateFontW(-char_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                            key.first.c_str());
   fonts.emplace(std::move(key), font);

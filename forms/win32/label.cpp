@@ -21,6 +21,10 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       return HTTRANSPARENT;
     case WM_ERASEBKGND:
       return 1;
+    case WM_GETFONT:
+      // The font that it draws and measures in, as a standard control
+      // answers, so that tools and tests can measure its text.
+      return reinterpret_cast<LRESULT>(native->EffectiveFont());
     case WM_PAINT: {
       const auto& label = static_cast<const Label&>(*native->GetControl());
       PAINTSTRUCT paint;

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs one Windows program under Wine on a virtual X screen (Xvfb) with a
 # window manager (openbox), in a prefix with the classic look, with Russian
-# regional settings (the code page of "MS Sans Serif"'s Cyrillic strikes).
+# regional settings (the code page of "MS Sans Serif"'s Cyrillic strikes)
+# unless WINE_LANG names another Unix locale (C.UTF-8: Western, 1252).
 # Passes the program's exit code on; 77 (skipped) when a tool is missing.
 #   run_under_wine.sh PREFIX_DIR PROGRAM [ARGUMENTS...]
 set -u
@@ -29,7 +30,8 @@ if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
   [ -d "$prefix.locales/ru_RU.UTF-8" ] || localedef -c -i ru_RU -f UTF-8 "$prefix.locales/ru_RU.UTF-8" >/dev/null 2>&1
   export LOCPATH="$prefix.locales"
 fi
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+lang=${WINE_LANG:-ru_RU.UTF-8}
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG="$lang" LC_ALL="$lang"
 # The screen density of the run (WINE_DPI, 96 unless given), set for every
 # run since the prefix is shared.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${WINE_DPI:-96}" /f >/dev/null 2>&1

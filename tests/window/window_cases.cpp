@@ -228,13 +228,14 @@ Point InClientArea(std::string_view name) {
 
 const std::vector<DensityCase>& DensityCases() {
   static const std::vector<DensityCase> cases = {
-      // 11 px, the 13-pixel strike: the layout as stored.
-      {"96dpi", 96, 13, 13, 16, false, 393, 537,
+      // 11 px, the 13-pixel strike: the layout as stored. Label1's widths
+      // are its text in the 13-, 16- and 20-pixel Cyrillic strikes.
+      {"96dpi", 96, 13, 13, 16, 120, false, 393, 537,
        {{"GroupBox2", 8, 160, 385, 305}, {"Button1", 8, 496, 385, 41}, {"Edit16", 176, 12, 121, 21}}},
       // 11 * 1.25 = 13.75 gives 14, the 13-pixel character strike (line 16);
       // Label1 11 * 16/13 = 13.5 gives 14 (line 16), Label17 13 * 16/13 = 16
       // (line 20).
-      {"120dpi", 120, 16, 16, 20, true, 484, 661,
+      {"120dpi", 120, 16, 16, 20, 154, true, 484, 661,
        {// 16/13: 8 -> 9.85 -> 10, 160 -> 196.9 -> 197, 393 -> 483.7 -> 484,
         // 465 -> 572.3 -> 572.
         {"GroupBox2", 10, 197, 474, 375},
@@ -251,7 +252,7 @@ const std::vector<DensityCase>& DensityCases() {
         {"Edit16", 217, 15, 149, 24}}},
       // 16.5 gives 17, the 16-pixel character strike (line 20); Label1 16.9
       // gives 17 and Label17 20, both the largest strike (line 20).
-      {"144dpi", 144, 20, 20, 20, true, 605, 826,
+      {"144dpi", 144, 20, 20, 20, 183, true, 605, 826,
        {// 20/13: 8 -> 12.3 -> 12, 160 -> 246.2 -> 246, 393 -> 604.6 -> 605,
         // 465 -> 715.4 -> 715.
         {"GroupBox2", 12, 246, 593, 469},

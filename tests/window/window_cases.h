@@ -110,6 +110,10 @@ struct DensityCase {
   int text_height;          // of the base font: its strike's line height
   int label1_text_height;   // Label1's own font, scaled by the same ratio
   int verdict_text_height;  // the verdict label's larger font
+  // Label1 ("Мощность передатчика") as wide as its text in Label1's font
+  // when that is the bitmap face's Cyrillic strike (both toolkits measure
+  // the same strike); in a stand-in face no narrower than that.
+  int label1_width;
   bool scrolls;             // both scroll bars show
   int extent_width, extent_height;
   std::vector<ScaledBox> boxes;  // a few rectangles worked out by hand

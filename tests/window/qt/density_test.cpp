@@ -62,6 +62,13 @@ int ReportWindow(int argc, char** argv) {
     const QRect r = control->geometry();
     out << "control " << name << ' ' << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height() << '\n';
   }
+  // The window as it renders, to be seen beside the Win32 window at the same
+  // density (tests/window/side_by_side.py joins the two).
+  const QString shots = qEnvironmentVariable("WINDOW_SCREENSHOT_DIR");
+  if (!shots.isEmpty()) {
+    const QString path = shots + QStringLiteral("/density-%1dpi-qt.bmp").arg(form.ScreenDensity());
+    out << "screenshot " << (window->grab().save(path, "BMP") ? 1 : 0) << '\n';
+  }
   return 0;
 }
 
@@ -127,11 +134,12 @@ class WindowDensityTest : public QObject {
     QTest::addColumn<int>("text_height");     // of the base font: its strike's line height
     QTest::addColumn<int>("label1_height");   // Label1's own font, scaled by the ratio
     QTest::addColumn<int>("label17_height");  // the verdict font, scaled by the ratio
+    QTest::addColumn<int>("label1_width");    // Label1's text in its font's strike
     QTest::addColumn<bool>("scrolls");
     QTest::addColumn<QSize>("extent");
     for (const window_cases::DensityCase& c : window_cases::DensityCases())
       QTest::newRow(c.tag.c_str()) << c.dpi << c.text_height << c.label1_text_height << c.verdict_text_height
-                                   << c.scrolls << QSize(c.extent_width, c.extent_height);
+                                   << c.label1_width << c.scrolls << QSize(c.extent_width, c.extent_height);
   }
 
   void FitsTheDensity() {
@@ -139,12 +147,16 @@ class WindowDensityTest : public QObject {
     QFETCH(int, text_height);
     QFETCH(int, label1_height);
     QFETCH(int, label17_height);
+    QFETCH(int, label1_width);
     QFETCH(bool, scrolls);
     QFETCH(QSize, extent);
     QString error;
     const Report report = RunChild(dpi, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
+    // The screenshot was saved where the test's environment asks for it.
+    if (qEnvironmentVariableIsSet("WINDOW_SCREENSHOT_DIR"))
+      QCOMPARE(report.Get(QStringLiteral("screenshot")), QList<double>{1.0});
     // Qt's own scaling is off: the window's pixels are the screen's.
     QCOMPARE(report.Get(QStringLiteral("density")), (QList<double>{double(dpi), 1.0}));
     // The window's own place and size are never scaled.
@@ -156,6 +168,7 @@ class WindowDensityTest : public QObject {
     QCOMPARE(report.Get(QStringLiteral("font Form")), QList<double>{double(text_height)});
     QCOMPARE(report.Get(QStringLiteral("font Label1")), QList<double>{double(label1_height)});
     QCOMPARE(report.Get(QStringLiteral("font Label17")), QList<double>{double(label17_height)});
+    QCOMPARE(report.Rect(QStringLiteral("control Label1")).width(), label1_width);
 
     QSize reached(0, 0);
     for (const window_cases::ControlBox& row : window_cases::Boxes()) {

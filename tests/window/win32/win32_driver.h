@@ -54,6 +54,12 @@ void SendClick(POINT at);
 // Where a window lies in the client area of the window `form`.
 RECT InClient(HWND form, HWND control);
 
+// Paints the top-level window `window` through, then saves what the screen
+// shows of it, frame included, as a 24-bit BMP file at `path` (a Unix path
+// is reached through Wine's drive Z:). False where the file could not be
+// written.
+bool SaveScreenshot(HWND window, const std::string& path);
+
 // What a message box showed, read while it was open.
 struct BoxSeen {
   std::wstring caption;

@@ -22,9 +22,73 @@ bool IsLabel(const Control* control) {
   return control != nullptr && control->Native().Kind() == NativeKind::Label;
 }
 
+// Whether the control's window has been shown: a child window is made hidden
+// and shown once, when it is placed on the screen, and never hidden again.
+bool Shown(const Control& control) {
+  return (GetWindowLongPtrW(control.Native().hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// The sibling right above which `control` goes when it is shown, by the
+// stacking rule: one made later lies above one made earlier, and labels lie
+// under every windowed control of their parent, among themselves in the
+// order made. Only siblings already shown count; HWND_TOP where none must
+// lie above it.
+HWND ShownSiblingAbove(const Control& control) {
+  const bool label = IsLabel(&control);
+  HWND lowest_windowed = nullptr;  // the earliest made of the windowed siblings above
+  HWND lowest_label = nullptr;     // the earliest made of the later labels (labels only)
+  bool later = false;
+  for (const Control* sibling : control.Parent().Controls()) {
+    if (sibling == &control) {
+      later = true;
+    } else if (sibling->Native().hwnd != nullptr && Shown(*sibling)) {
+      if (!IsLabel(sibling)) {
+        if ((label || later) && lowest_windowed == nullptr) lowest_windowed = sibling->Native().hwnd;
+      } else if (label && later && lowest_label == nullptr) {
+        lowest_label = sibling->Native().hwnd;
+      }
+    }
+  }
+  if (lowest_label != nullptr) return lowest_label;
+  return lowest_windowed != nullptr ? lowest_windowed : HWND_TOP;
+}
+
+// The control's place in its parent's client area as the window shows it:
+// a child of the window is moved by the window's scroll position.
+Rect OnScreen(const Control& control) {
+  const NativeControl& native = control.Native();
+  const NativeControl& parent = *native.parent;
+  const bool in_window = parent.Kind() == NativeKind::Form;
+  const int dx = in_window ? parent.scroll_x : 0;
+  const int dy = in_window ? parent.scroll_y : 0;
+  return Rect{native.bounds.left - dx, native.bounds.top - dy, native.bounds.width, native.bounds.height};
+}
+
+// Stacks, places and shows a control's window, hidden until now, in one call.
+void PlaceAndShow(const Control& control) {
+  const Rect at = OnScreen(control);
+  SetWindowPos(control.Native().hwnd, ShownSiblingAbove(control), at.left, at.top, at.width, at.height,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+// Places and shows, in the order made, every control of `container` and of
+// the containers within it whose window is not shown yet.
+void ShowControlsOf(const Container& container) {
+  for (Control* control : container.Controls()) {
+    if (control->Native().hwnd == nullptr) continue;
+    if (!Shown(*control)) PlaceAndShow(*control);
+    if (const auto* inner = dynamic_cast<const Container*>(control)) ShowControlsOf(*inner);
+  }
+}
+
 }  // namespace
 
 namespace win32 {
+
+void ShowControls(Form& form) {
+  form.Native().controls_placed = true;
+  ShowControlsOf(form);
+}
 
 void ApplyFont(Control& control) {
   NativeControl& native = control.Native();
@@ -79,8 +143,12 @@ void CreateChildWindow(NativeControl& native, Container& parent, std::string_vie
   NativeControl& parent_native = parent.NativeParent();
   native.parent = &parent_native;
   native.form = parent_native.form;
-  native.hwnd = CreateWindowExW(ex_style, window_class, L"", style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0,
-                                0, parent_native.hwnd, nullptr, Instance(), nullptr);
+  // Made hidden, and stacked, placed and shown by one call later
+  // (PlaceAndShow). A window made visible is shown by a call of its own
+  // inside CreateWindowEx, and stacking and placing it are two more; under
+  // Wine each is a round trip to the server.
+  native.hwnd = CreateWindowExW(ex_style, window_class, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                parent_native.hwnd, nullptr, Instance(), nullptr);
   SetPropW(native.hwnd, kNativeProp, &native);
   const ATOM atom = GlobalAddAtomW(Widen(name).c_str());
   SetPropW(native.hwnd, kNameProp, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(atom)));
@@ -89,18 +157,6 @@ void CreateChildWindow(NativeControl& native, Container& parent, std::string_vie
         SetWindowLongPtrW(native.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass_proc)));
   }
 
-  // One made later lies above one made earlier; labels lie under every
-  // windowed control of their parent, among themselves in the order made.
-  HWND insert_after = HWND_TOP;
-  if (native.Kind() == NativeKind::Label) {
-    for (Control* sibling : parent.Controls()) {
-      if (sibling->Native().hwnd != nullptr && sibling->Native().hwnd != native.hwnd && !IsLabel(sibling)) {
-        insert_after = sibling->Native().hwnd;
-        break;
-      }
-    }
-  }
-  SetWindowPos(native.hwnd, insert_after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native.EffectiveFont()), FALSE);
 }
 
@@ -166,9 +222,13 @@ void Control::SetBounds(const Rect& bounds) {
   native_->bounds = bounds;
   const NativeControl& parent = *native_->parent;
   const bool in_window = parent.Kind() == NativeKind::Form;
-  const int dx = in_window ? parent.scroll_x : 0;
-  const int dy = in_window ? parent.scroll_y : 0;
-  MoveWindow(native_->hwnd, bounds.left - dx, bounds.top - dy, bounds.width, bounds.height, TRUE);
+  if (Shown(*this)) {
+    const Rect at = OnScreen(*this);
+    MoveWindow(native_->hwnd, at.left, at.top, at.width, at.height, TRUE);
+  } else if (native_->form != nullptr && native_->form->Native().controls_placed) {
+    PlaceAndShow(*this);
+  }
+  // Otherwise the place is kept until the window is first shown.
   if (in_window && parent.form != nullptr) win32::UpdateScroll(*parent.form);
 }
 
@@ -181,10 +241,11 @@ void Control::SetTabOrder(int order) {
   tab_order_ = order;
   // The keyboard rules are ours (forms/tab_order.h); the style only tells
   // tools which controls take part.
-  LONG_PTR style = GetWindowLongPtrW(native_->hwnd, GWL_STYLE);
+  const LONG_PTR old_style = GetWindowLongPtrW(native_->hwnd, GWL_STYLE);
+  LONG_PTR style = old_style;
   if (IsTabStop()) style |= WS_TABSTOP;
   else style &= ~static_cast<LONG_PTR>(WS_TABSTOP);
-  SetWindowLongPtrW(native_->hwnd, GWL_STYLE, style);
+  if (style != old_style) SetWindowLongPtrW(native_->hwnd, GWL_STYLE, style);
 }
 
 void Control::SetAccessibleName(std::string_view name) {

@@ -210,6 +210,8 @@ Size Form::ScrollExtent() const {
 }
 
 void Form::Show() {
+  // Its controls, each placed and shown in one call, before the window.
+  if (!native_->controls_placed) win32::ShowControls(*this);
   Application* app = Application::Instance();
   const bool main = app != nullptr && app->GetNative().main_window == nullptr;
   if (main) app->GetNative().main_window = native_->hwnd;

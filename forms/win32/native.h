@@ -60,6 +60,9 @@ class NativeControl {
   HWND saved_focus = nullptr;
   bool activated_before = false;
   bool updating_scroll = false;
+  // Its controls have been placed on the screen (ShowControls); until then
+  // SetBounds only keeps their places.
+  bool controls_placed = false;
 
   // The font in which the control draws: its own, else its parent's.
   HFONT EffectiveFont() const;
@@ -112,10 +115,12 @@ HFONT FontFor(const FontChoice& font);
 // asking a window for its own costs a round trip to the display each time.
 HDC MeasureDC();
 
-// Makes the HWND of a child control in its parent container, stacks it
-// (a windowed control above every earlier sibling, a label above the
-// earlier labels and below every windowed sibling), gives it its font and
-// tags it with its native and its layout name.
+// Makes the HWND of a child control in its parent container, hidden, gives
+// it its font and tags it with its native and its layout name. It is
+// stacked (a windowed control above every earlier sibling, a label above
+// the earlier labels and below every windowed sibling), placed and shown in
+// one call: when its window is first shown (ShowControls), or at its first
+// SetBounds after that.
 void CreateChildWindow(NativeControl& native, Container& parent, std::string_view name, const wchar_t* window_class,
                        DWORD style, DWORD ex_style, WNDPROC subclass_proc);
 
@@ -156,6 +161,12 @@ void RegisterClassOnce(const wchar_t* name, WNDPROC proc, HBRUSH background, UIN
 // The application's icons, or the system's default where there is none.
 HICON BigIcon();
 HICON SmallIcon();
+
+// Places and shows every control of the window that is not shown yet, each
+// in one call, parents before their children; from then on SetBounds places
+// a control at once. Under Wine each call is a round trip to the server:
+// a label moved to its place, then fitted to its text, would cost two.
+void ShowControls(Form& form);
 
 // Works out the window's scroll extent again and updates its scroll bars.
 void UpdateScroll(Form& form);

@@ -1,6 +1,7 @@
 // What every control has in common on Win32: its child window, its place,
 // its font, its focus, and the routing of a child button's clicks.
 #include <exception>
+#include <unordered_map>
 
 #include "forms/control.h"
 #include "forms/field.h"
@@ -15,7 +16,6 @@
 namespace forms {
 namespace {
 
-constexpr const wchar_t* kNativeProp = L"forms.native";
 constexpr const wchar_t* kNameProp = L"forms.name";
 
 bool IsLabel(const Control* control) {
@@ -113,8 +113,27 @@ HFONT NativeControl::EffectiveFont() const {
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+namespace {
+
+// The natives of this thread's windows by their handles. Every message that
+// reaches a procedure of ours looks its native up; a window property would
+// cost a round trip to the server each time under Wine.
+std::unordered_map<HWND, NativeControl*>& Natives() {
+  thread_local std::unordered_map<HWND, NativeControl*> natives;
+  return natives;
+}
+
+}  // namespace
+
 NativeControl* NativeControl::FromHwnd(HWND hwnd) {
-  return hwnd != nullptr ? static_cast<NativeControl*>(GetPropW(hwnd, kNativeProp)) : nullptr;
+  if (hwnd == nullptr) return nullptr;
+  const auto found = Natives().find(hwnd);
+  return found != Natives().end() ? found->second : nullptr;
+}
+
+void NativeControl::Tie(HWND hwnd, NativeControl* native) {
+  if (native != nullptr) Natives()[hwnd] = native;
+  else Natives().erase(hwnd);
 }
 
 namespace win32 {
@@ -149,7 +168,7 @@ void CreateChildWindow(NativeControl& native, Container& parent, std::string_vie
   // Wine each is a round trip to the server.
   native.hwnd = CreateWindowExW(ex_style, window_class, L"", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                                 parent_native.hwnd, nullptr, Instance(), nullptr);
-  SetPropW(native.hwnd, kNativeProp, &native);
+  NativeControl::Tie(native.hwnd, &native);
   const ATOM atom = GlobalAddAtomW(Widen(name).c_str());
   SetPropW(native.hwnd, kNameProp, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(atom)));
   if (subclass_proc != nullptr) {
@@ -169,7 +188,7 @@ LRESULT CallBaseProc(NativeControl& native, HWND hwnd, UINT message, WPARAM wpar
   if (message == WM_NCDESTROY) {
     const auto atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(RemovePropW(hwnd, kNameProp)));
     if (atom != 0) GlobalDeleteAtom(atom);
-    RemovePropW(hwnd, kNativeProp);
+    NativeControl::Tie(hwnd, nullptr);
     if (base != nullptr) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
     native.hwnd = nullptr;
   }

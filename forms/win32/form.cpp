@@ -168,7 +168,7 @@ Form::Form(std::string_view name) {
   native_->hwnd = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, win32::Instance(),
                                   nullptr);
-  SetPropW(native_->hwnd, L"forms.native", native_.get());
+  NativeControl::Tie(native_->hwnd, native_.get());
   SendMessageW(native_->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(win32::BigIcon()));
   SendMessageW(native_->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(win32::SmallIcon()));
 }

@@ -67,8 +67,11 @@ class NativeControl {
   // The font in which the control draws: its own, else its parent's.
   HFONT EffectiveFont() const;
 
-  // The native behind a window of this layer, or nullptr.
+  // The native behind a window of this layer (of the calling thread), or
+  // nullptr.
   static NativeControl* FromHwnd(HWND hwnd);
+  // Ties `native` to its window, made on this thread; nullptr unties it.
+  static void Tie(HWND hwnd, NativeControl* native);
 
  private:
   NativeKind kind_;

@@ -67,6 +67,8 @@ class CsvReader {
   static void OnField(void* text, std::size_t size, void* self);
   static void OnRecordEnd(int terminator, void* self);
   void ParseSegment(std::string_view segment);
+  // Reads a whole line that libcsv would read the same way, without it.
+  bool ParsePlainLine(std::string_view segment);
   void Recover();
   [[noreturn]] void ThrowFatal(std::uint64_t line);
 
@@ -78,6 +80,8 @@ class CsvReader {
   std::uint64_t next_line_ = 1;     // the line after the end of the bytes being parsed
   bool after_cr_ = false;           // the last byte fed was a CR, so a LF next ends no line
   bool skipping_ = false;           // after a malformed record, until the next line feed
+  bool row_ended_ = false;          // libcsv ended a record in the bytes being parsed
+  bool at_row_start_ = true;        // libcsv holds nothing of a record begun earlier
   // What the sink threw inside a libcsv callback, thrown again once libcsv
   // has returned, so that no exception crosses its C frames.
   std::exception_ptr pending_;

@@ -1,5 +1,6 @@
 #include "batch/csv_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +19,18 @@ int NoSpace(unsigned char) { return 0; }
 // the field limit, so libcsv would never have refused it.
 constexpr std::size_t kMaxPlainLine = std::size_t{1} << 20;
 
+// Calls `each` with every piece of `text` between the delimiters: n
+// delimiters give n + 1 pieces, empty ones included.
+template <typename Each>
+void SplitAt(std::string_view text, char delimiter, Each each) {
+  for (;;) {
+    const std::size_t end = text.find(delimiter);
+    each(text.substr(0, end));
+    if (end == std::string_view::npos) return;
+    text.remove_prefix(end + 1);
+  }
+}
+
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // libcsv grows a field's buffer without bound; an unclosed quote early in a
@@ -27,6 +40,10 @@ void* CappedRealloc(void* block, std::size_t size) {
 }
 
 }  // namespace
+
+void CsvRecordSink::OnUnquotedFields(std::string_view text, char delimiter) {
+  SplitAt(text, delimiter, [this](std::string_view field) { OnField(field); });
+}
 
 CsvReader::CsvReader(char delimiter, std::size_t field_limit, CsvRecordSink& sink)
     : sink_(sink), field_limit_(field_limit) {
@@ -146,17 +163,22 @@ bool CsvReader::ParsePlainLine(std::string_view segment) {
   // As libcsv: an empty line gives no field at all, a line of n delimiters
   // n + 1 fields; every line end ends a record, the LF of a CRLF an empty
   // one.
-  // The fields are a few bytes each: a plain loop finds their ends sooner
-  // than a call to memchr for each.
   if (end > 0) {
-    char* const line = const_cast<char*>(segment.data());
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < end; ++i) {
-      if (line[i] != delimiter) continue;
-      OnField(line + start, i - start, this);
-      start = i + 1;
+    const std::string_view text = segment.substr(0, end);
+    const auto fields = static_cast<std::size_t>(std::count(text.begin(), text.end(), delimiter)) + 1;
+    if (fields > field_limit_) {
+      // Only the first field_limit_ are stored; OnField counts the rest.
+      SplitAt(text, delimiter, [this](std::string_view field) {
+        OnField(const_cast<char*>(field.data()), field.size(), this);
+      });
+    } else {
+      field_count_ += fields;
+      try {
+        sink_.OnUnquotedFields(text, delimiter);
+      } catch (...) {
+        pending_ = std::current_exception();
+      }
     }
-    OnField(line + start, end - start, this);
   }
   for (std::size_t i = end; i < segment.size(); ++i) OnRecordEnd(static_cast<unsigned char>(segment[i]), this);
   return true;

@@ -22,6 +22,11 @@ class CsvRecordSink {
   // removed, doubled quotes made single, blanks and tabs kept. Only a
   // record's first `field_limit` fields come here; the rest are counted.
   virtual void OnField(std::string_view text) = 0;
+  // All the fields of a record written without quotes, at once: `text` is
+  // its line without the line end, the fields separated by `delimiter`, at
+  // most `field_limit` of them. The same as OnField for each in turn, which
+  // is what this default does; a sink may store them in one go.
+  virtual void OnUnquotedFields(std::string_view text, char delimiter);
   // The record whose fields came since the last record ended is complete;
   // it starts on `line` (from 1) and has `field_count` fields in all.
   virtual void OnRecordEnd(std::uint64_t line, std::size_t field_count) = 0;

@@ -1,5 +1,7 @@
 // Reading CSV records with libcsv, with the line each record starts on and
-// a message for each record that is not well-formed CSV.
+// a message for each record that is not well-formed CSV. Lines without a
+// quote are split here, as libcsv would split them, at a fraction of its
+// cost.
 #pragma once
 
 #include <csv.h>

@@ -79,6 +79,17 @@ class Run final : public CsvRecordSink {
     chunk.AddField(entry, repaired_);
   }
 
+  // A line whose text is valid as a whole is valid in every field when the
+  // delimiter is an ASCII byte (no part of a longer character): its fields
+  // are then stored at once.
+  void OnUnquotedFields(std::string_view text, char delimiter) override {
+    if (!layout_ || static_cast<unsigned char>(delimiter) >= 0x80 || !IsValidUtf8(text)) {
+      CsvRecordSink::OnUnquotedFields(text, delimiter);
+      return;
+    }
+    pipeline_->Current().AddFields(OpenEntry(), text, delimiter);
+  }
+
   void OnRecordEnd(std::uint64_t line, std::size_t field_count) override {
     if (!layout_) {
       header_line_ = line;

@@ -94,6 +94,26 @@ struct Chunk {
     ++entry.field_count;
   }
 
+  // Adds every field of `text`, where `delimiter` separates them.
+  void AddFields(Entry& entry, std::string_view text, char delimiter) {
+    // One pass that copies the bytes and notes where each field ends, rather
+    // than an append a field.
+    std::size_t at = arena.size();
+    arena.resize(at + text.size());
+    char* const out = arena.data();
+    for (const char c : text) {
+      if (c == delimiter) {
+        field_ends.push_back(at);
+        ++entry.field_count;
+      } else {
+        out[at++] = c;
+      }
+    }
+    arena.resize(at);
+    field_ends.push_back(at);
+    ++entry.field_count;
+  }
+
   // Drops the fields of the last entry, which then holds none.
   void DropFields(Entry& entry) {
     arena.resize(entry.first_field == 0 ? 0 : field_ends[entry.first_field - 1]);

@@ -1,5 +1,9 @@
 #include "batch/csv_format.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "batch/columns.h"
 
 namespace batch {
@@ -9,13 +13,35 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-CsvQuoting::CsvQuoting(char delimiter) {
+CsvQuoting::CsvQuoting(char delimiter) : delimiter_(delimiter) {
   for (char c : {delimiter, '"', '\n', '\r'}) special_[static_cast<unsigned char>(c)] = true;
 }
 
+bool CsvQuoting::HoldsSpecial(std::string_view text) const {
+  // Nearly every cell needs no quotes, and every byte of it must be looked
+  // at: the verdicts are some 70 bytes of Cyrillic. Sixteen bytes at a time
+  // where the processor can, then the rest without a branch a byte.
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i delimiter = _mm_set1_epi8(delimiter_);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, delimiter), _mm_cmpeq_epi8(bytes, quote)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
+                                                   _mm_cmpeq_epi8(bytes, carriage_return)));
+    if (_mm_movemask_epi8(hits) != 0) return true;
+  }
+#endif
+  bool found = false;
+  for (; i < text.size(); ++i) found |= special_[static_cast<unsigned char>(text[i])];
+  return found;
+}
+
 void CsvQuoting::Append(std::string_view text, std::string& out) const {
-  bool quote = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
-  for (std::size_t i = 0; i < text.size() && !quote; ++i) quote = special_[static_cast<unsigned char>(text[i])];
+  bool quote = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()) || HoldsSpecial(text));
   if (!quote) {
     out.append(text);
     return;

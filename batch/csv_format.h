@@ -17,6 +17,10 @@ class CsvQuoting {
   void Append(std::string_view text, std::string& out) const;
 
  private:
+  // Whether `text` holds the delimiter, a quote or a line break.
+  bool HoldsSpecial(std::string_view text) const;
+
+  char delimiter_;
   std::array<bool, 256> special_{};
 };
 

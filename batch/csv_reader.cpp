@@ -1,5 +1,6 @@
 #include "batch/csv_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +15,24 @@ constexpr unsigned char kStrictOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPA
 // refuses a tab, and the batch must see the same text.
 int NoSpace(unsigned char) { return 0; }
 
+// A line up to this long is split here when it holds no quote; far below
+// the field limit, so libcsv would never have refused it.
+constexpr std::size_t kMaxPlainLine = std::size_t{1} << 20;
+
+// Calls `each` with every piece of `text` between the delimiters: n
+// delimiters give n + 1 pieces, empty ones included.
+template <typename Each>
+void SplitAt(std::string_view text, char delimiter, Each each) {
+  for (;;) {
+    const std::size_t end = text.find(delimiter);
+    each(text.substr(0, end));
+    if (end == std::string_view::npos) return;
+    text.remove_prefix(end + 1);
+  }
+}
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
 // libcsv grows a field's buffer without bound; an unclosed quote early in a
 // large file would otherwise take it all into memory.
 void* CappedRealloc(void* block, std::size_t size) {
@@ -21,6 +40,10 @@ void* CappedRealloc(void* block, std::size_t size) {
 }
 
 }  // namespace
+
+void CsvRecordSink::OnUnquotedFields(std::string_view text, char delimiter) {
+  SplitAt(text, delimiter, [this](std::string_view field) { OnField(field); });
+}
 
 CsvReader::CsvReader(char delimiter, std::size_t field_limit, CsvRecordSink& sink)
     : sink_(sink), field_limit_(field_limit) {
@@ -48,6 +71,7 @@ void CsvReader::OnField(void* text, std::size_t size, void* self_pointer) {
 
 void CsvReader::OnRecordEnd(int terminator, void* self_pointer) {
   auto& self = *static_cast<CsvReader*>(self_pointer);
+  self.row_ended_ = true;
   if (self.pending_) return;
   const std::uint64_t line = self.record_line_;
   // libcsv ends records only at line breaks, and a segment ends at the first
@@ -103,7 +127,16 @@ void CsvReader::Feed(std::string_view bytes) {
 
 void CsvReader::ParseSegment(std::string_view segment) {
   if (skipping_) return;
+  if (ParsePlainLine(segment)) {
+    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+    return;
+  }
+  row_ended_ = false;
   const std::size_t parsed = csv_parse(&parser_, segment.data(), segment.size(), OnField, OnRecordEnd, this);
+  // A segment holds one line end at most, at its end (CRLF ends two
+  // records, the second empty), so a record that ended here leaves libcsv
+  // with nothing pending.
+  at_row_start_ = row_ended_;
   if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
   if (parsed == segment.size()) return;
   if (csv_error(&parser_) != CSV_EPARSE) ThrowFatal(segment_line_);
@@ -114,6 +147,43 @@ void CsvReader::ParseSegment(std::string_view segment) {
   skipping_ = true;
 }
 
+bool CsvReader::ParsePlainLine(std::string_view segment) {
+  // libcsv reads a byte at a time and copies every field into a buffer of
+  // its own; most lines have no quote, and for them its strict mode does no
+  // more than split the line at the delimiter, so they are split here, the
+  // fields handed on where they lie. Whatever libcsv must judge (a quote, a
+  // line begun in an earlier block, one that is not yet complete) is left
+  // to it.
+  if (!at_row_start_ || segment.size() > kMaxPlainLine || !IsLineEnd(segment.back())) return false;
+  const char delimiter = static_cast<char>(parser_.delim_char);
+  if (delimiter == '"' || IsLineEnd(delimiter)) return false;
+  if (std::memchr(segment.data(), '"', segment.size()) != nullptr) return false;
+  std::size_t end = segment.size() - 1;
+  if (end > 0 && segment[end - 1] == '\r') --end;  // CRLF
+  // As libcsv: an empty line gives no field at all, a line of n delimiters
+  // n + 1 fields; every line end ends a record, the LF of a CRLF an empty
+  // one.
+  if (end > 0) {
+    const std::string_view text = segment.substr(0, end);
+    const auto fields = static_cast<std::size_t>(std::count(text.begin(), text.end(), delimiter)) + 1;
+    if (fields > field_limit_) {
+      // Only the first field_limit_ are stored; OnField counts the rest.
+      SplitAt(text, delimiter, [this](std::string_view field) {
+        OnField(const_cast<char*>(field.data()), field.size(), this);
+      });
+    } else {
+      field_count_ += fields;
+      try {
+        sink_.OnUnquotedFields(text, delimiter);
+      } catch (...) {
+        pending_ = std::current_exception();
+      }
+    }
+  }
+  for (std::size_t i = end; i < segment.size(); ++i) OnRecordEnd(static_cast<unsigned char>(segment[i]), this);
+  return true;
+}
+
 void CsvReader::Recover() {
   // csv_fini resets the parser, but refuses to while strict mode sees an
   // open quote; the fields it would submit go nowhere.
@@ -121,6 +191,7 @@ void CsvReader::Recover() {
   csv_fini(&parser_, nullptr, nullptr, nullptr);
   csv_set_opts(&parser_, kStrictOptions);
   field_count_ = 0;
+  at_row_start_ = true;
 }
 
 void CsvReader::Finish() {

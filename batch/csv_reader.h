@@ -1,5 +1,7 @@
 // Reading CSV records with libcsv, with the line each record starts on and
-// a message for each record that is not well-formed CSV.
+// a message for each record that is not well-formed CSV. Lines without a
+// quote are split here, as libcsv would split them, at a fraction of its
+// cost.
 #pragma once
 
 #include <csv.h>
@@ -22,6 +24,11 @@ class CsvRecordSink {
   // removed, doubled quotes made single, blanks and tabs kept. Only a
   // record's first `field_limit` fields come here; the rest are counted.
   virtual void OnField(std::string_view text) = 0;
+  // All the fields of a record written without quotes, at once: `text` is
+  // its line without the line end, the fields separated by `delimiter`, at
+  // most `field_limit` of them. The same as OnField for each in turn, which
+  // is what this default does; a sink may store them in one go.
+  virtual void OnUnquotedFields(std::string_view text, char delimiter);
   // The record whose fields came since the last record ended is complete;
   // it starts on `line` (from 1) and has `field_count` fields in all.
   virtual void OnRecordEnd(std::uint64_t line, std::size_t field_count) = 0;
@@ -67,6 +74,8 @@ class CsvReader {
   static void OnField(void* text, std::size_t size, void* self);
   static void OnRecordEnd(int terminator, void* self);
   void ParseSegment(std::string_view segment);
+  // Reads a whole line that libcsv would read the same way, without it.
+  bool ParsePlainLine(std::string_view segment);
   void Recover();
   [[noreturn]] void ThrowFatal(std::uint64_t line);
 
@@ -78,6 +87,8 @@ class CsvReader {
   std::uint64_t next_line_ = 1;     // the line after the end of the bytes being parsed
   bool after_cr_ = false;           // the last byte fed was a CR, so a LF next ends no line
   bool skipping_ = false;           // after a malformed record, until the next line feed
+  bool row_ended_ = false;          // libcsv ended a record in the bytes being parsed
+  bool at_row_start_ = true;        // libcsv holds nothing of a record begun earlier
   // What the sink threw inside a libcsv callback, thrown again once libcsv
   // has returned, so that no exception crosses its C frames.
   std::exception_ptr pending_;

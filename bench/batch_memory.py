@@ -64,8 +64,10 @@ def main():
             size = os.path.getsize(path) / 2**20
             for jobs in (1, 2):
                 for report in (False, True):
+                    # The results go to standard output, which measure() discards: the
+                    # program refuses one name for both the results and the report.
                     extra = ["--report", os.devnull] if report else []
-                    rss, seconds = measure(args.program, ["-m", ",", "-j", str(jobs), "-o", os.devnull] + extra + [path])
+                    rss, seconds = measure(args.program, ["-m", ",", "-j", str(jobs), "-o", "-"] + extra + [path])
                     print(f"| {rows:,} | {size:.1f} | {jobs} | {'yes' if report else 'no'} | {rss:.1f} | {seconds:.2f} |")
 
 

@@ -50,6 +50,9 @@ const std::vector<InputCase> kCases = {
      "line 2: a quote inside a field or text after a closing quote"},
     {"quoted_line_feed_counts", "link;tx_power\n\"A\nA2\";1\nB\n", 2, ":4: 1 field where the header has 2", 2,
      1, "A\nA2", ""},
+    // A line without a quote inside a quoted field is part of that field.
+    {"plain_line_inside_quotes", "link;tx_power\n\"A\nA2;x\nA3\";1\nB\n", 2, ":5: 1 field where the header has 2", 2,
+     1, "A\nA2;x\nA3", ""},
     {"crlf_lines",              "link;tx_power\r\nA;1\r\nB\r\n", 2, ":3: 1 field where the header has 2", 2,
      1, "A", ""},
     {"blank_lines_skipped",     "link;tx_power\n\nA;1\n\n\nB\n", 2, ":6: 1 field where the header has 2", 2,
@@ -122,6 +125,19 @@ TEST(CsvInput, FieldBeyond16MiBEndsTheReading) {
             std::string::npos)
       << run.diagnostics;
   EXPECT_EQ(CsvCells(run.output, ';').size(), 2u);
+}
+
+// A delimiter outside ASCII may be the first byte of a character: the line
+// is valid UTF-8 as a whole, its fields cut from it are not.
+TEST(CsvInput, DelimiterThatSplitsACharacterLeavesInvalidFields) {
+  batch::Options options;
+  options.decimal_mark = ',';
+  options.delimiter = '\xC2';
+  const auto run = RunOn("link\xC2tx_power\nA\xC2\xA7\nB\xC2\x31\n", options);
+  EXPECT_EQ(run.status, batch::kInputMalformed);
+  EXPECT_NE(run.diagnostics.find("in.csv:2: column tx_power: bytes that are not valid UTF-8"), std::string::npos)
+      << run.diagnostics;
+  EXPECT_EQ(run.diagnostics.find("in.csv:3:"), std::string::npos) << run.diagnostics;
 }
 
 // A file full of bad rows names the first few and counts the rest, so the

@@ -4,7 +4,6 @@
 // and the longest text that typing and pasting may make.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -109,24 +108,6 @@ TEST_P(PresetTest, ClicksWriteTheirField) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PresetTest, testing::ValuesIn(window_cases::Presets()), TagOf<window_cases::Preset>);
 
-// The clipboard holds `text` as Unicode text.
-static bool PutOnClipboard(HWND owner, const std::wstring& text) {
-  if (!OpenClipboard(owner)) return false;
-  EmptyClipboard();
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (data == nullptr) {
-    CloseClipboard();
-    return false;
-  }
-  std::memcpy(GlobalLock(data), text.c_str(), bytes);
-  GlobalUnlock(data);
-  const bool put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
-  if (!put) GlobalFree(data);
-  CloseClipboard();
-  return put;
-}
-
 class FieldLimitTest : public WindowTest, public testing::WithParamInterface<window_cases::FieldLimitCase> {};
 
 TEST_P(FieldLimitTest, RefusedWholeOrTaken) {
@@ -141,11 +122,11 @@ TEST_P(FieldLimitTest, RefusedWholeOrTaken) {
       win32_driver::Type(L"8");
       break;
     case window_cases::EditBy::kCtrlV:
-      ASSERT_TRUE(PutOnClipboard(Hwnd(), std::wstring(c.pasted, L'1')));
+      ASSERT_TRUE(win32_text::PutOnClipboard(Hwnd(), std::wstring(c.pasted, L'1')));
       Key('V', {VK_CONTROL});
       break;
     case window_cases::EditBy::kShiftInsert:
-      ASSERT_TRUE(PutOnClipboard(Hwnd(), std::wstring(c.pasted, L'1')));
+      ASSERT_TRUE(win32_text::PutOnClipboard(Hwnd(), std::wstring(c.pasted, L'1')));
       Key(VK_INSERT, {VK_SHIFT});
       break;
   }

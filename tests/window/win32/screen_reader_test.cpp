@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "text_and_clipboard.h"
 #include "window_cases.h"
 
 using Microsoft::WRL::ComPtr;
@@ -29,19 +30,8 @@ namespace {
 
 std::wstring g_program;  // the Windows path of tessavo.exe
 
-std::wstring Utf16(std::string_view text) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Utf8(std::wstring_view text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
-  return narrow;
-}
+using win32_text::Utf16;
+using win32_text::Utf8;
 
 // Runs what is queued for this thread (the win event hook's calls) until
 // `done` holds; false when the guard time passed first.
@@ -162,23 +152,6 @@ void SendKey(WORD key, std::initializer_list<WORD> modifiers = {}) {
   add(key, true);
   for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) add(*it, true);
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-bool PutOnClipboard(const std::wstring& text) {
-  if (!OpenClipboard(nullptr)) return false;
-  EmptyClipboard();
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (data == nullptr) {
-    CloseClipboard();
-    return false;
-  }
-  std::memcpy(GlobalLock(data), text.c_str(), bytes);
-  GlobalUnlock(data);
-  const bool put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
-  if (!put) GlobalFree(data);
-  CloseClipboard();
-  return put;
 }
 
 // What the win event hook heard: the event and the name of its object.
@@ -455,7 +428,7 @@ TEST_F(ScreenReaderTest, PasteOfAMegabyteIsRefusedAndTheWindowAnswers) {
   SetValue(field.Get(), "12");
   HWND edit = WindowOf(field.Get());
   ASSERT_NE(edit, nullptr);
-  ASSERT_TRUE(PutOnClipboard(std::wstring(1 << 20, L'1')));
+  ASSERT_TRUE(win32_text::PutOnClipboard(nullptr, std::wstring(1 << 20, L'1')));
 
   // The message that Ctrl+V and the context menu send: answered within 2 s.
   DWORD_PTR answer = 0;
@@ -473,7 +446,7 @@ TEST_F(ScreenReaderTest, PasteOfAMegabyteIsRefusedAndTheWindowAnswers) {
       << "a pasted text stayed: " << ValueOf(field.Get()).size() << " characters";
 
   // The longest text is taken.
-  ASSERT_TRUE(PutOnClipboard(std::wstring(65536, L'1')));
+  ASSERT_TRUE(win32_text::PutOnClipboard(nullptr, std::wstring(65536, L'1')));
   TakeFocus(field.Get());
   SendKey('V', {VK_CONTROL});
   EXPECT_TRUE(WaitFor([&] { return ValueOf(field.Get()).size() == 65536; }, 120));

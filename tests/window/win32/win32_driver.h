@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/calc.h"
+#include "text_and_clipboard.h"
 #include "window_cases.h"
 
 namespace win32_driver {
@@ -119,7 +120,7 @@ std::string FocusName();
 std::vector<std::string> RowResults(const TForm1& form);
 
 std::wstring WindowText(HWND hwnd);
-std::string Utf8(std::wstring_view text);
-std::wstring Utf16(std::string_view text);
+using win32_text::Utf16;
+using win32_text::Utf8;
 
 }  // namespace win32_driver

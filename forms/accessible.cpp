@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "forms/field.h"
-#include "forms/form.h"
 #include "forms/group_box.h"
 #include "forms/label.h"
 #include "forms/panel.h"
@@ -58,10 +57,10 @@ AccessibleFacts AccessibleFactsOf(const Control& control) {
   return facts;
 }
 
-AccessibleFacts AccessibleFactsOf(const Form& form) {
+AccessibleFacts AccessibleFactsOfWindow(std::string_view caption) {
   AccessibleFacts facts;
   facts.role = AccessibleRole::Window;
-  facts.name = form.Caption();
+  facts.name = caption;
   return facts;
 }
 

@@ -6,13 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/control.h"
 
 namespace forms {
-
-class Form;
 
 enum class AccessibleRole {
   Window,        // the window's client area
@@ -46,8 +45,8 @@ struct AccessibleFacts {
 // text; an announced label is a status bar named by its text; radio buttons, push buttons and group boxes are named by their
 // captions unless given a name; a panel is a pane with its accessible name.
 AccessibleFacts AccessibleFactsOf(const Control& control);
-// The window's client area: named by the window's caption.
-AccessibleFacts AccessibleFactsOf(const Form& form);
+// The client area of a window whose caption is `caption`: named by it.
+AccessibleFacts AccessibleFactsOfWindow(std::string_view caption);
 
 // The controls of `container` in the order in which a screen reader walks
 // them: the keyboard's order first (by tab order; equal orders as made),

@@ -454,7 +454,7 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
     NativeControl* native = Native();
     if (native == nullptr) return std::nullopt;
     if (native->GetControl() != nullptr) return AccessibleFactsOf(*native->GetControl());
-    if (native->form != nullptr) return AccessibleFactsOf(*native->form);
+    if (native->form != nullptr) return AccessibleFactsOfWindow(native->form->Caption());
     return std::nullopt;
   }
 

@@ -42,8 +42,9 @@ struct AccessibleFacts {
 // The facts of a control now. A field is editable text named by its
 // accessible name and valued by its text; a label is static text named by
 // its accessible name with its text as value, or, without one, named by its
-// text; an announced label is a status bar named by its text; radio buttons, push buttons and group boxes are named by their
-// captions unless given a name; a panel is a pane with its accessible name.
+// text; an announced label is a status bar named by its text; radio
+// buttons, push buttons and group boxes are named by their captions unless
+// given a name; a panel is a pane with its accessible name.
 AccessibleFacts AccessibleFactsOf(const Control& control);
 // The client area of a window whose caption is `caption`: named by it.
 AccessibleFacts AccessibleFactsOfWindow(std::string_view caption);

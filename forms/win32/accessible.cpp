@@ -105,9 +105,7 @@ LONG RoleOf(AccessibleRole role) {
   return ROLE_SYSTEM_CLIENT;
 }
 
-BSTR ToBstr(std::string_view utf8) {
-  return NewBstr(Widen(utf8));
-}
+BSTR ToBstr(std::string_view utf8) { return NewBstr(Widen(utf8)); }
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
@@ -171,7 +169,8 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
     if (native->parent == nullptr) {
       // The window's client area: its parent is the system's object of
       // the whole window (frame, title bar, scroll bars).
-      return Libraries().create_std_accessible_object(hwnd_, OBJID_WINDOW, IID_IDispatch, reinterpret_cast<void**>(parent));
+      return Libraries().create_std_accessible_object(hwnd_, OBJID_WINDOW, IID_IDispatch,
+                                                      reinterpret_cast<void**>(parent));
     }
     *parent = New(native->parent->hwnd);
     return S_OK;
@@ -216,7 +215,8 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     if (value == nullptr) return E_POINTER;
     *value = nullptr;
-    if (!IsSelf(child)) return Delegate(child, [&](IAccessible& c, VARIANT self) { return c.get_accValue(self, value); });
+    if (!IsSelf(child))
+      return Delegate(child, [&](IAccessible& c, VARIANT self) { return c.get_accValue(self, value); });
     std::optional<AccessibleFacts> facts = Facts();
     if (!facts) return kGone;
     if (!facts->value) return DISP_E_MEMBERNOTFOUND;
@@ -238,7 +238,8 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     if (state == nullptr) return E_POINTER;
     Empty(state);
-    if (!IsSelf(child)) return Delegate(child, [&](IAccessible& c, VARIANT self) { return c.get_accState(self, state); });
+    if (!IsSelf(child))
+      return Delegate(child, [&](IAccessible& c, VARIANT self) { return c.get_accState(self, state); });
     std::optional<AccessibleFacts> facts = Facts();
     if (!facts) return kGone;
     LONG bits = 0;
@@ -383,7 +384,8 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
   // done from the window's own queue, so that a message box that the press
   // opens does not hold the reader's call.
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-    if (!IsSelf(child)) return Delegate(child, [&](IAccessible& c, VARIANT self) { return c.accDoDefaultAction(self); });
+    if (!IsSelf(child))
+      return Delegate(child, [&](IAccessible& c, VARIANT self) { return c.accDoDefaultAction(self); });
     NativeControl* native = Native();
     if (native == nullptr) return kGone;
     if (native->Kind() != NativeKind::PushButton && native->Kind() != NativeKind::RadioButton) {
@@ -397,12 +399,14 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
 
   // A reader's edit of a field, held to the same limit as typing.
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-    if (!IsSelf(child)) return Delegate(child, [&](IAccessible& c, VARIANT self) { return c.put_accValue(self, value); });
+    if (!IsSelf(child))
+      return Delegate(child, [&](IAccessible& c, VARIANT self) { return c.put_accValue(self, value); });
     NativeControl* native = Native();
     if (native == nullptr) return kGone;
     auto* field = dynamic_cast<Field*>(native->GetControl());
     if (field == nullptr) return DISP_E_MEMBERNOTFOUND;
-    const std::wstring_view text(value != nullptr ? value : L"", value != nullptr ? Libraries().sys_string_len(value) : 0);
+    const std::wstring_view text(value != nullptr ? value : L"",
+                                 value != nullptr ? Libraries().sys_string_len(value) : 0);
     if (!Field::TypedLengthFits(text.size())) return E_INVALIDARG;
     field->SetText(Narrow(text));
     return S_OK;
@@ -462,8 +466,10 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
     NativeControl* native = Native();
     if (native == nullptr) return {};
     const Container* container = nullptr;
-    if (native->GetControl() != nullptr) container = dynamic_cast<const Container*>(native->GetControl());
-    else container = native->form;
+    if (native->GetControl() != nullptr)
+      container = dynamic_cast<const Container*>(native->GetControl());
+    else
+      container = native->form;
     return container != nullptr ? AccessibleChildren(*container) : std::vector<Control*>{};
   }
 
@@ -492,8 +498,7 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
 bool AnswerGetObject(HWND hwnd, WPARAM wparam, LPARAM lparam, LRESULT& result) {
   if (static_cast<LONG>(lparam) != OBJID_CLIENT || !Libraries().Complete()) return false;
   // COM on the window's thread, once, at the first reader's question.
-  thread_local const bool com_ready =
-      SUCCEEDED(Libraries().co_initialize_ex(nullptr, COINIT_APARTMENTTHREADED));
+  thread_local const bool com_ready = SUCCEEDED(Libraries().co_initialize_ex(nullptr, COINIT_APARTMENTTHREADED));
   (void)com_ready;
   auto* object = new AccessibleWindow(hwnd);
   result = Libraries().lresult_from_object(AccessibleIid(), wparam, static_cast<IAccessible*>(object));

@@ -87,7 +87,8 @@ long StateOf(IAccessible* object) {
 
 ComPtr<IAccessible> FromDispatch(IDispatch* dispatch) {
   ComPtr<IAccessible> object;
-  if (dispatch != nullptr) dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(object.GetAddressOf()));
+  if (dispatch != nullptr)
+    dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(object.GetAddressOf()));
   return object;
 }
 
@@ -167,7 +168,8 @@ void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object_id, 
   IAccessible* object = nullptr;
   VARIANT child;
   VariantInit(&child);
-  if (FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object_id), static_cast<DWORD>(child_id), &object, &child)))
+  if (FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object_id), static_cast<DWORD>(child_id), &object,
+                                       &child)))
     return;
   g_heard.push_back({event, RoleOf(object), NameOf(object), ValueOf(object)});
   object->Release();
@@ -184,14 +186,16 @@ class ScreenReaderTest : public testing::Test {
     ASSERT_TRUE(CreateProcessW(g_program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                &startup, &process_))
         << "cannot start " << Utf8(g_program);
-    ASSERT_TRUE(WaitFor([] { return (window_ = FindProgramWindow()) != nullptr; }, 60))
-        << "the window did not appear";
+    ASSERT_TRUE(WaitFor([] { return (window_ = FindProgramWindow()) != nullptr; }, 60)) << "the window did not appear";
     // Keys reach the window once it is active with the focus in its first
     // field, as the start leaves it.
-    ASSERT_TRUE(WaitFor([] {
-      if (GetForegroundWindow() != window_) SetForegroundWindow(window_);
-      return GetForegroundWindow() == window_ && FocusedName() == "Мощность передатчика, дБм";
-    }, 60)) << "the window did not become active with the focus in its first field";
+    ASSERT_TRUE(WaitFor(
+        [] {
+          if (GetForegroundWindow() != window_) SetForegroundWindow(window_);
+          return GetForegroundWindow() == window_ && FocusedName() == "Мощность передатчика, дБм";
+        },
+        60))
+        << "the window did not become active with the focus in its first field";
   }
 
   static void TearDownTestSuite() {
@@ -463,7 +467,8 @@ TEST_F(ScreenReaderTest, CalculationIsReadAndTheVerdictAnnounced) {
   for (const window_cases::SpokenControl& c : window_cases::SpokenAtStart()) {
     if (c.control.rfind("Edit", 0) == 0) SetValue(Field(c.name).Get(), c.value);
   }
-  for (const window_cases::ControlText& input : operable->inputs) SetValue(Field(SpokenName(input.control)).Get(), input.text);
+  for (const window_cases::ControlText& input : operable->inputs)
+    SetValue(Field(SpokenName(input.control)).Get(), input.text);
 
   const DWORD pid = process_.dwProcessId;
   HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, OnWinEvent, pid, 0,
@@ -496,7 +501,8 @@ TEST_F(ScreenReaderTest, CalculationIsReadAndTheVerdictAnnounced) {
   };
   EXPECT_TRUE(WaitFor([&] { return heard(EVENT_OBJECT_NAMECHANGE, ROLE_SYSTEM_STATUSBAR, operable->verdict, false); }))
       << g_heard.size() << " events heard";
-  EXPECT_TRUE(WaitFor([&] { return heard(EVENT_OBJECT_VALUECHANGE, ROLE_SYSTEM_STATICTEXT, operable->rows[0], true); }));
+  EXPECT_TRUE(
+      WaitFor([&] { return heard(EVENT_OBJECT_VALUECHANGE, ROLE_SYSTEM_STATICTEXT, operable->rows[0], true); }));
   UnhookWinEvent(hook);
 }
 

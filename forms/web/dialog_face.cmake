@@ -20,21 +20,25 @@ endif()
 if(NOT TARGET dialog_face_fonts AND (NOT CMAKE_CROSSCOMPILING OR EMSCRIPTEN))
   set(DIALOG_FACE_SOURCE_FONT "/usr/share/wine/fonts/ms_sans_serif.ttf"
       CACHE FILEPATH "The bitmap font file the dialog face's outline fonts are made from")
+  if(NOT EXISTS ${DIALOG_FACE_SOURCE_FONT})
+    message(FATAL_ERROR "${DIALOG_FACE_SOURCE_FONT} is missing: install Debian's fonts-wine, "
+                        "or name the file in DIALOG_FACE_SOURCE_FONT")
+  endif()
   set(DIALOG_FACE_FONT_DIR ${CMAKE_BINARY_DIR}/dialog_face_fonts
       CACHE INTERNAL "Where dialog_face_fonts writes the dialog face's fonts")
   set(DIALOG_FACE_STRIKES 13 16 20 CACHE INTERNAL "The strikes made into fonts, by pixels per em")
-  set(script ${CMAKE_CURRENT_LIST_DIR}/pixel_font.py)
-  set(fonts)
-  foreach(ppem IN LISTS DIALOG_FACE_STRIKES)
-    set(font ${DIALOG_FACE_FONT_DIR}/tessavo-dialog-${ppem}.woff2)
-    add_custom_command(OUTPUT ${font}
+  set(dialog_face_script ${CMAKE_CURRENT_LIST_DIR}/pixel_font.py)
+  set(dialog_face_font_files)
+  foreach(dialog_face_ppem IN LISTS DIALOG_FACE_STRIKES)
+    set(dialog_face_font ${DIALOG_FACE_FONT_DIR}/tessavo-dialog-${dialog_face_ppem}.woff2)
+    add_custom_command(OUTPUT ${dialog_face_font}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${DIALOG_FACE_FONT_DIR}
-      COMMAND /usr/bin/python3 ${script} --source ${DIALOG_FACE_SOURCE_FONT} --ppem ${ppem}
-              --family "Tessavo Dialog ${ppem}" --out ${font}
-      DEPENDS ${script} ${DIALOG_FACE_SOURCE_FONT}
-      COMMENT "The dialog face's ${ppem}-pixel strike as an outline font"
+      COMMAND /usr/bin/python3 ${dialog_face_script} --source ${DIALOG_FACE_SOURCE_FONT} --ppem ${dialog_face_ppem}
+              --family "Tessavo Dialog ${dialog_face_ppem}" --out ${dialog_face_font}
+      DEPENDS ${dialog_face_script} ${DIALOG_FACE_SOURCE_FONT}
+      COMMENT "The dialog face's ${dialog_face_ppem}-pixel strike as an outline font"
       VERBATIM)
-    list(APPEND fonts ${font})
+    list(APPEND dialog_face_font_files ${dialog_face_font})
   endforeach()
-  add_custom_target(dialog_face_fonts ALL DEPENDS ${fonts})
+  add_custom_target(dialog_face_fonts ALL DEPENDS ${dialog_face_font_files})
 endif()

@@ -6,9 +6,11 @@
 # built; it is checked here, and the rest of the build asks the boolean
 # FORMS_TOOLKIT_<NAME> (FORMS_TOOLKIT_QT, FORMS_TOOLKIT_WIN32), which is ON
 # for that one and OFF for the others, rather than comparing names.
-set(FORMS_TOOLKITS qt win32)
+set(FORMS_TOOLKITS qt win32 web)
 
-if(WIN32)
+if(EMSCRIPTEN)
+  set(FORMS_TOOLKIT_DEFAULT web)
+elseif(WIN32)
   set(FORMS_TOOLKIT_DEFAULT win32)
 else()
   set(FORMS_TOOLKIT_DEFAULT qt)

@@ -235,6 +235,10 @@ def build_font(source, strike, family):
     builder.font["OS/2"].recalcUnicodeRanges(builder.font)
     builder.setupPost(keepGlyphNames=False)
     builder.setupMaxp()
+    # The source's dates, not today's: the same source makes the same bytes.
+    builder.font["head"].created = source["head"].created
+    builder.font["head"].modified = source["head"].modified
+    builder.font.recalcTimestamp = False
     return builder.font
 
 

@@ -18,6 +18,10 @@ inline char DecimalMark() noexcept { return mark_detail::decimal_mark.load(std::
 // Sets the separator from the regional settings of the calling thread:
 // - on Windows, the decimal separator (LOCALE_SDECIMAL) of the thread's
 //   locale, which a new process gets from the user's settings;
+// - in a browser (WebAssembly), the separator that Intl.NumberFormat gives
+//   for the browser's language (navigator.language); where there is no
+//   navigator (node), for Intl's default locale, which node takes from
+//   LC_ALL and LANG;
 // - elsewhere, the numeric locale that the C library resolves for a new
 //   process from the environment (LC_ALL, then LC_NUMERIC, then LANG).
 // A locale that cannot be read, or whose separator is not exactly one
@@ -34,7 +38,8 @@ void AdoptDecimalSeparator(std::string_view separator) noexcept;
 // ReadDecimalMark. On Windows the thread keeps the locale it had when it
 // started, so it first takes the user's current default locale
 // (SetThreadLocale(LOCALE_USER_DEFAULT)); elsewhere ReadDecimalMark resolves
-// the environment afresh at each call, so it is all there is to do.
+// the environment, or in a browser the language, afresh at each call, so it
+// is all there is to do (a page calls it on the languagechange event).
 void RereadUserDecimalMark() noexcept;
 
 #if defined(_WIN32)

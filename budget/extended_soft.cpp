@@ -3,6 +3,7 @@
 // anything shifted out below it) and rounds it once, the way the x87 unit
 // does. Precedence of the special cases follows the unit, checked against
 // it bit for bit by tests/extended.
+#include "bit_cast.h"
 #include "extended.h"
 #include "extended_soft.h"
 
@@ -382,7 +383,7 @@ Extended Extended::FromInt(std::int64_t i) noexcept {
 }
 
 Extended Extended::FromDouble(double d) noexcept {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto bits = BitCast<std::uint64_t>(d);
   const bool negative = (bits >> 63) != 0;
   const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7FF;
   const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
@@ -441,7 +442,7 @@ double Extended::ToDouble() const noexcept {
       break;
     }
   }
-  return std::bit_cast<double>(bits);
+  return BitCast<double>(bits);
 }
 
 std::int64_t Extended::ToInt64() const noexcept {

@@ -12,13 +12,13 @@
 // The inputs come from a fixed seed with our own generator, the same on
 // every platform; nothing depends on the C library's random numbers.
 #include <array>
-#include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "budget/bit_cast.h"
 #include "budget/decimal_mark.h"
 #include "budget/decimal_text.h"
 #include "budget/errors.h"
@@ -193,7 +193,7 @@ void RecordArithmetic(std::FILE* out) {
     budget::ClearFpFlags();
     const double d = x.ToDouble();
     char text[24];
-    std::snprintf(text, sizeof text, "%016" PRIX64, std::bit_cast<std::uint64_t>(d));
+    std::snprintf(text, sizeof text, "%016" PRIX64, budget::BitCast<std::uint64_t>(d));
     line("to_double", a, {}, text);
     budget::ClearFpFlags();
     std::snprintf(text, sizeof text, "%016" PRIX64, static_cast<std::uint64_t>(x.ToInt64()));
@@ -201,7 +201,7 @@ void RecordArithmetic(std::FILE* out) {
     budget::ClearFpFlags();
     extended("round_to_integer", a, {}, x.RoundToInteger());
     budget::ClearFpFlags();
-    extended("from_double", {0, b.significand}, {}, Extended::FromDouble(std::bit_cast<double>(b.significand)));
+    extended("from_double", {0, b.significand}, {}, Extended::FromDouble(budget::BitCast<double>(b.significand)));
     budget::ClearFpFlags();
   }
 }

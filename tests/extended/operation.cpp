@@ -1,9 +1,9 @@
 #include "operation.h"
 
-#include <bit>
 #include <cinttypes>
 #include <cstdio>
 
+#include "budget/bit_cast.h"
 #include "budget/extended.h"
 #include "budget/extended_soft.h"
 #if defined(BUDGET_X87_LONG_DOUBLE)
@@ -83,7 +83,7 @@ Outcome Run(Operation op, const Operands& in) {
       double d = a.ToDouble();
       Opaque(d);
       out.flags = B::Flags();
-      out.value = std::bit_cast<std::uint64_t>(d);
+      out.value = budget::BitCast<std::uint64_t>(d);
       break;
     }
     case Operation::kToInt64: {
@@ -96,7 +96,7 @@ Outcome Run(Operation op, const Operands& in) {
       break;
     }
     case Operation::kFromDouble: {
-      double d = std::bit_cast<double>(raw);
+      double d = budget::BitCast<double>(raw);
       B::Clear();
       Opaque(d);
       E r = E::FromDouble(d);

@@ -1,0 +1,73 @@
+// What the page passes back: keys, clicks and the browser's language change,
+// each handled as the event loop of a desktop would, with an exception that
+// escapes a handler shown in the error box. Exported to forms/web/dom.js.
+#include <emscripten.h>
+
+#include <exception>
+
+#include "forms/application.h"
+#include "forms/field.h"
+#include "forms/message_box.h"
+#include "forms/push_button.h"
+#include "forms/radio_button.h"
+#include "forms/web/keyboard.h"
+#include "forms/web/native_control.h"
+
+namespace forms::web {
+namespace {
+
+template <typename Handler>
+void Guarded(Handler handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowErrorBox(error.what());
+  } catch (...) {
+    ShowErrorBox("Unknown exception");
+  }
+}
+
+}  // namespace
+}  // namespace forms::web
+
+extern "C" {
+
+// What the key does on the control of `element` (forms/web/keyboard.h);
+// nothing is done yet.
+EMSCRIPTEN_KEEPALIVE int forms_web_key_action(int element, int key, int modifiers, int down) {
+  const forms::Control* control = forms::web::ControlOfElement(element);
+  if (control == nullptr) return 0;
+  return static_cast<int>(
+      forms::web::KeyActionFor(*control, static_cast<forms::web::Key>(key), modifiers, down != 0));
+}
+
+// Carries out what forms_web_key_action said. May open a message box, and
+// then returns to the page at once and goes on when the box has closed.
+EMSCRIPTEN_KEEPALIVE void forms_web_key_act(int element, int action) {
+  forms::Control* control = forms::web::ControlOfElement(element);
+  if (control == nullptr) return;
+  forms::web::Guarded([control, action] { forms::web::Act(*control, static_cast<forms::web::KeyAction>(action)); });
+}
+
+// A press and release of the mouse inside a radio button.
+EMSCRIPTEN_KEEPALIVE void forms_web_radio_click(int element) {
+  if (auto* radio = dynamic_cast<forms::RadioButton*>(forms::web::ControlOfElement(element)))
+    forms::web::Guarded([radio] { radio->Check(); });
+}
+
+// A click of a push button by the mouse (or a screen reader's default action).
+EMSCRIPTEN_KEEPALIVE void forms_web_button_click(int element) {
+  if (auto* button = dynamic_cast<forms::PushButton*>(forms::web::ControlOfElement(element)))
+    forms::web::Guarded([button] { button->Click(); });
+}
+
+// The browser's language changed: the user's regional settings.
+EMSCRIPTEN_KEEPALIVE void forms_web_settings_changed() {
+  if (const forms::Application* app = forms::Application::Instance()) app->SettingsChanged();
+}
+
+EMSCRIPTEN_KEEPALIVE int forms_web_typed_length_fits(double length) {
+  return length >= 0 && forms::Field::TypedLengthFits(static_cast<std::size_t>(length)) ? 1 : 0;
+}
+
+}  // extern "C"

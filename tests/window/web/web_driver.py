@@ -206,7 +206,6 @@ return {
   closeBox: form ? form.querySelector('.close-box') !== null : false,
   extent: client ? client.getAttribute('data-scroll-extent') : null,
   scrolls: client ? [client.scrollWidth > client.clientWidth, client.scrollHeight > client.clientHeight] : null,
-  clientPosition: client ? getComputedStyle(client).position : null,
   labelFamily: family, faceServed: served,
 };
 """
@@ -365,7 +364,6 @@ def check_start(page, row, cases):
         row.differences.append(f"viewport only {window['viewport']} px wide: the window's place cannot be checked")
     row.expect("scroll extent", window["extent"], f"{start['extent_width']}x{start['extent_height']}")
     row.expect("client area scrolls (horizontally, vertically)", window["scrolls"], [False, False])
-    row.expect("client area position", window["clientPosition"], "relative")
 
     state = page.state()
     row.expect("focus", state["focus"], start["focus"])

@@ -5,10 +5,11 @@ selenium; run with /usr/bin/python3):
     /usr/bin/python3 bench/web/page_bench.py build/web/site [--loads N] [--presses N] [--markdown]
 
 1. Size: everything the browser fetched from the server on a first visit
-   with a fresh profile, as the server saw it (each path and its answer),
-   each file counted gzipped at level 9; up to the page being ready, and with
-   what the service worker fetched after it to keep the site offline. The
-   limit is 100 KB for the page.
+   with a fresh profile, as the server saw it (each path and its answers),
+   each file answered in full counted gzipped at level 9 (a "not modified"
+   as nothing); what the page asked for, and what the service worker asked
+   for to keep the site offline. The limit is 100 KB (102,400 bytes) for
+   the two together.
 2. Ready: the time from navigation to documentElement.dataset.ready === "1"
    on a repeat load, against a bare page: a static copy of the page's DOM
    after start (the same elements, its style and fonts, no script, no
@@ -17,6 +18,8 @@ selenium; run with /usr/bin/python3):
 3. Press: from the click event's timestamp on Button1 to the verdict
    label's text change (a MutationObserver), and on to the next animation
    frame; median and 95th percentile over many presses, the limit 16 ms.
+   Edit3 holds 10 and 20 km by turns, so that each press changes the
+   verdict.
 
 The times are taken inside the page (performance.now(), whose zero is the
 navigation's start), so selenium's own round trips do not count.
@@ -41,12 +44,14 @@ PRESS_LIMIT_MS = 16.0
 
 # Set before any of the page's own scripts: when the page said it was ready,
 # and when it had loaded, in milliseconds since the navigation began.
+# The document has no element yet when this runs: the whole document is
+# watched for the attribute.
 TIMING_PROBE = """
 window.__timing = {};
 new MutationObserver(function () {
   if (document.documentElement.dataset.ready === '1' && window.__timing.ready === undefined)
     window.__timing.ready = performance.now();
-}).observe(document.documentElement, {attributes: true, attributeFilter: ['data-ready']});
+}).observe(document, {attributes: true, subtree: true, attributeFilter: ['data-ready']});
 addEventListener('load', function () { window.__timing.load = performance.now(); });
 """
 
@@ -90,17 +95,18 @@ def file_of(site, path):
 
 
 def measure_size(site):
-    """The first visit's transfer, from the server's own record."""
+    """The first visit's transfer, from the server's own record: what the
+    page asked for, and what the service worker asked for after it (its
+    requests name sw.js as their referrer)."""
     rows = {}
     with web_session.served(site) as server, web_session.chromium() as driver:
         driver.get(server.url())
         web_session.wait_ready(driver)
-        until_ready = len(server.requests)
         wait(driver, "return !!navigator.serviceWorker.controller", 60)
-        for index, (path, status) in enumerate(server.requests):
+        for path, status, referer in server.requests:
             row = rows.setdefault(path, {"page": 0, "worker": 0, "answers": []})
             size = gzipped(file_of(site, path)) if status == 200 else 0
-            row["page" if index < until_ready else "worker"] += size
+            row["worker" if referer.endswith("/sw.js") else "page"] += size
             row["answers"].append(status)
     return rows
 
@@ -160,7 +166,12 @@ def measure_presses(site, presses):
         web_session.calculate(driver, "10")
         driver.execute_script(PRESS_PROBE)
         button = driver.find_element("id", "Button1")
+        field = driver.find_element("id", "Edit3")
         for count in range(1, presses + 1):
+            # The label changes only when its text does: each press is
+            # given another length, so that its verdict differs from the
+            # one before.
+            ActionChains(driver).double_click(field).send_keys(str(10 + count % 2 * 10)).perform()
             ActionChains(driver).click(button).perform()
             wait(driver, f"return window.__presses.length >= {count}", 10)
         return driver.execute_script("return window.__presses")
@@ -203,11 +214,11 @@ def main():
         line(path, answers, row["page"], row["worker"])
         page_total += row["page"]
         worker_total += row["worker"]
-    verdict = "ok" if page_total <= SIZE_LIMIT else "OVER"
+    verdict = "ok" if page_total + worker_total <= SIZE_LIMIT else "OVER"
     line("**total**" if args.markdown else "total", "", page_total, worker_total)
     print()
-    print(f"Page until ready: {page_total / 1024:.1f} KB gzipped (limit {SIZE_LIMIT // 1024} KB: {verdict}); "
-          f"with the worker's copies for offline use: {(page_total + worker_total) / 1024:.1f} KB")
+    print(f"First visit: {page_total + worker_total} bytes gzipped, {page_total} of them the page's and "
+          f"{worker_total} the worker's (limit {SIZE_LIMIT}: {verdict})")
     print()
 
     page_median, bare_median = statistics.median(page_times), statistics.median(bare_times)

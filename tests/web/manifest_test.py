@@ -5,7 +5,7 @@
 
 The manifest parses and has what an installed app shows; every icon it
 names is a PNG of the size it states, square, with the 192 and 512 pixels
-an install asks for; the caption bar's icon and the favicon the page links
+an install asks for; the caption bar's icon (the page's icon too) and favicon.ico
 exist; the service worker keeps files that are all in the site. Then, where
 chromium is there, the page served as it is must have no installability
 errors from DevTools (Page.getInstallabilityErrors) and a manifest that

@@ -47,11 +47,13 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    # Each answer, for whoever counts what the browser really fetched.
+    # Each answer, for whoever counts what the browser really fetched: the
+    # path, the status and the page or worker that asked (its Referer).
     def log_request(self, code="-", size="-"):
         requests = getattr(self.server, "requests", None)
         if requests is not None:
-            requests.append((self.path.split("?")[0], int(getattr(code, "value", code))))
+            requests.append((self.path.split("?")[0], int(getattr(code, "value", code)),
+                             self.headers.get("Referer", "")))
 
 
 class SiteServer:
@@ -62,7 +64,7 @@ class SiteServer:
     def __init__(self, folder):
         handler = functools.partial(_QuietHandler, directory=str(folder))
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        # (path, status) of every request answered, in order.
+        # (path, status, referer) of every request answered, in order.
         self.requests = self.httpd.requests = []
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)

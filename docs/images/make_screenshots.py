@@ -4,7 +4,7 @@ through selenium; run with /usr/bin/python3):
 
     /usr/bin/python3 docs/images/make_screenshots.py build/web/site [OUT_DIR]
 
-For a desktop browser (1024 x 640) and a phone held upright (360 x 740,
+For a desktop browser (a 1024 x 800 window) and a phone held upright (360 x 740,
 device emulation at 2 device pixels a CSS pixel), the page at start and
 after a calculation, in Russian: web-desktop-start.png,
 web-desktop-result.png, web-phone-start.png, web-phone-result.png in
@@ -22,7 +22,7 @@ import web_session  # noqa: E402
 INPUTS = [("Edit2", "-28"), ("Edit3", "40")]
 
 SHAPES = {
-    "desktop": dict(width=1024, height=640),
+    "desktop": dict(width=1024, height=800),
     "phone": dict(width=360, height=740,
                   mobile={"deviceMetrics": {"width": 360, "height": 740, "pixelRatio": 2.0, "touch": True}}),
 }

@@ -6,7 +6,9 @@ page does, without loading anything beside itself.
     /usr/bin/python3 single_file_test.py SITE_DIR
 """
 
+import html.parser
 import pathlib
+import re
 import shutil
 import sys
 import tempfile
@@ -15,11 +17,39 @@ import web_session
 from budget_expectations import SHORT_AT_10_KM, RED
 
 
+class _References(html.parser.HTMLParser):
+    """Every address the page's markup and style name, outside its scripts
+    (a favicon or a font is fetched without showing in resource timing)."""
+
+    def __init__(self):
+        super().__init__()
+        self.addresses = []
+        self.in_style = False
+
+    def handle_starttag(self, tag, attrs):
+        self.in_style = tag == "style"
+        for name, value in attrs:
+            if name in ("href", "src") and value is not None:
+                self.addresses.append(value)
+
+    def handle_data(self, data):
+        if self.in_style:
+            self.addresses += re.findall(r"""url\(['"]?([^'")]+)""", data)
+
+
+def outside_references(page):
+    parser = _References()
+    parser.feed(page.read_text(encoding="utf-8"))
+    return [a for a in parser.addresses if not a.startswith("data:")]
+
+
 def main(site):
     web_session.skip_unless_browser()
     source = pathlib.Path(site) / "single" / "tessavo.html"
     if not source.is_file():
         sys.exit(f"no {source}: build the site first")
+    outside = outside_references(source)
+    assert not outside, f"the single file names files beside it: {outside}"
 
     # A folder of its own, so that a file it might still ask for beside it
     # is not there to be found.

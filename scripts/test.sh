@@ -13,8 +13,9 @@
 #            the x87 unit and on the software arithmetic, the Win32 window
 #            driven on Xvfb with openbox, the .exe end to end, the installer,
 #            and the packages built into one folder;
-#   web      the number core built for WebAssembly with emscripten, its tests
-#            run under node, and its record compared with those of x86-64;
+#   web      the number core and the page built for WebAssembly with
+#            emscripten: the core's tests under node, its record compared with
+#            those of x86-64, the page driven in headless chromium;
 #   fuzz     the parse fuzzer for about a minute, the format fuzzer for half
 #            that (FUZZ_SECONDS, FORMAT_FUZZ_SECONDS).
 # Each stage prints its wall time at its end, and a summary of all follows.
@@ -37,8 +38,9 @@ stages, in this order whatever the order given; with no STAGE, all of them:
   soft     g++: everything with the software extended arithmetic
   arm64    ARM64 under qemu; compares its records with those of gcc and soft
   windows  MinGW-w64 under Wine: core, window, .exe end to end, packages
-  web      emscripten: the core for WebAssembly, its tests under node;
-           compares its record with those of gcc and soft
+  web      emscripten: the core and the page for WebAssembly; the core's
+           tests under node, its record against those of gcc and soft, the
+           page in headless chromium
   fuzz     clang: parse fuzzer (FUZZ_SECONDS, 60), format fuzzer
            (FORMAT_FUZZ_SECONDS, 30)
 Each stage prints its wall time; a summary of all stage times ends the run.
@@ -172,10 +174,11 @@ stage_windows() {
 # The WebAssembly build with Debian's emscripten; each test program runs once
 # under node (the toolchain file makes node the emulator). long double is a
 # 128-bit quad there, so the build picks the software extended arithmetic by
-# itself. The window is off until the page's toolkit is built.
+# itself. The window is the page (forms/web): the site is built into
+# build/web/site and driven in headless chromium by the window cases.
 stage_web() {
   cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten.cmake" \
-    -DWARNINGS_AS_ERRORS=ON -DBUILD_WINDOW=OFF
+    -DWARNINGS_AS_ERRORS=ON
   cmake --build "$root/build/web" -j"$jobs"
   ctest --test-dir "$root/build/web" --output-on-failure -j"$jobs"
   node --no-experimental-fetch "$root/build/web/tests/budget/cross_target_record.js" \
@@ -203,7 +206,7 @@ title() {
     soft) echo "g++: everything with the software extended arithmetic" ;;
     arm64) echo "ARM64 under qemu: the number core cross-built, its tests, the same records as on x86-64" ;;
     windows) echo "Windows (MinGW-w64) under Wine: the core on x87 and software arithmetic, the window, the packages" ;;
-    web) echo "WebAssembly (emscripten) under node: the number core, its tests, the same records as on x86-64" ;;
+    web) echo "WebAssembly (emscripten): the number core under node, its records against x86-64, the page in headless chromium" ;;
     fuzz) echo "clang: parse fuzzer, ${fuzz_seconds} s; format fuzzer, ${format_fuzz_seconds} s" ;;
   esac
 }

@@ -7,7 +7,10 @@
 // contents, so a site with any file changed is a new worker with a new
 // cache, and the old cache goes when the new worker takes over.
 
-const CACHE = 'tessavo-@SITE_CONTENT_HASH@';
+// The worker's scope (the site's folder) in the name too: two copies of the
+// site in two folders of one server keep their caches apart.
+const SCOPE = self.registration.scope;
+const CACHE = 'tessavo-@SITE_CONTENT_HASH@ ' + SCOPE;
 const FILES = [@SITE_PRECACHE@];
 
 // Each file asked of the server with the browser's HTTP cache revalidated
@@ -22,13 +25,13 @@ self.addEventListener('install', (event) => {
 });
 
 // The files belong together (the script and its module, the page and its
-// style), so the new worker drops every other cache of the site and takes
+// style), so the new worker drops every other cache of this site and takes
 // the open pages at once instead of leaving them on a mix of versions.
 self.addEventListener('activate', (event) => {
   event.waitUntil(
     caches.keys()
       .then((names) => Promise.all(
-        names.filter((name) => name.startsWith('tessavo-') && name !== CACHE)
+        names.filter((name) => name.startsWith('tessavo-') && name.endsWith(' ' + SCOPE) && name !== CACHE)
           .map((name) => caches.delete(name))))
       .then(() => self.clients.claim()));
 });

@@ -22,7 +22,7 @@ def cache_name(cmake, source, site, files):
     worker = (site / "sw.js").read_text(encoding="utf-8")
     listed = re.search(r"const FILES = \[(.*?)\];", worker).group(1)
     assert re.findall(r"'([^']+)'", listed) == ["./"] + files, f"listed {listed}"
-    return re.search(r"const CACHE = '(tessavo-[0-9a-f]{12})';", worker).group(1)
+    return re.search(r"const CACHE = '(tessavo-[0-9a-f]{12}) ' \+ SCOPE;", worker).group(1)
 
 
 def main(cmake, source):

@@ -48,7 +48,7 @@ def check_files(site):
         assert image.format == "ICO" and (16, 16) in image.info["sizes"], "favicon.ico has no 16-pixel icon"
 
     worker = (site / "sw.js").read_text(encoding="utf-8")
-    name = re.search(r"const CACHE = '(tessavo-[0-9a-f]{12})';", worker)
+    name = re.search(r"const CACHE = '(tessavo-[0-9a-f]{12}) ' \+ SCOPE;", worker)
     assert name, "sw.js has no cache name with a content hash"
     files = re.findall(r"'([^']+)'", re.search(r"const FILES = \[(.*?)\];", worker).group(1))
     missing = [f for f in files if f != "./" and not (site / f).is_file()]

@@ -39,10 +39,14 @@ self.addEventListener('activate', (event) => {
 // Cache first: whatever is in the cache is answered from it without asking
 // the server; anything else (a file of another site, the single-file page)
 // goes to the network as if there were no worker.
+// The cache is opened once for as long as the worker runs: a repeat visit
+// asks it for the page and four or five files in a row.
+let opened = null;
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
+  opened = opened || caches.open(CACHE);
   event.respondWith(
-    caches.open(CACHE)
+    opened
       .then((cache) => cache.match(event.request, { ignoreSearch: event.request.mode === 'navigate' }))
       .then((cached) => cached || fetch(event.request)));
 });

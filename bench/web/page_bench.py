@@ -14,7 +14,10 @@ selenium; run with /usr/bin/python3):
    on a repeat load, against a bare page: a static copy of the page's DOM
    after start (the same elements, its style and fonts, no script, no
    wasm) from a second server, timed to its load event. Loaded by turns in
-   one run, N loads each; medians and their ratio, the limit 1.1.
+   one run, N loads each; medians and their ratio, the limit 1.1. A third
+   series loads the page with its worker bypassed (DevTools'
+   Network.setBypassServiceWorker), from the browser's HTTP cache, to show
+   what the worker's start costs a repeat load.
 3. Press: from the click event's timestamp on Button1 to the verdict
    label's text change (a MutationObserver), and on to the next animation
    frame; median and 95th percentile over many presses, the limit 16 ms.
@@ -130,9 +133,17 @@ def make_bare_page(site, driver, url, folder):
     return elements
 
 
+# When the document itself had arrived, for the breakdown.
+DOCUMENT_IN = "return performance.getEntriesByType('navigation')[0].responseEnd"
+
+
 def measure_ready(site, loads):
-    """Medians of the page's and the bare page's repeat loads, by turns."""
+    """The repeat loads of the page through its service worker, of the page
+    with the worker bypassed (from the browser's HTTP cache, for what the
+    worker costs), and of the bare page, by turns: for each, the ready
+    times and the times the document had arrived."""
     folder = pathlib.Path(tempfile.mkdtemp(prefix="tessavo-bare-"))
+    series = {"page": ([], []), "page, worker bypassed": ([], []), "bare": ([], [])}
     try:
         with web_session.served(site) as page_server, web_session.served(folder) as bare_server, \
                 web_session.chromium() as driver:
@@ -140,21 +151,25 @@ def measure_ready(site, loads):
             elements = make_bare_page(site, driver, page_url, folder)
             wait(driver, "return !!navigator.serviceWorker.controller", 60)
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TIMING_PROBE})
-            page_times, bare_times = [], []
+            driver.execute_cdp_cmd("Network.enable", {})
+            turns = [("page", page_url, False, "ready"), ("page, worker bypassed", page_url, True, "ready"),
+                     ("bare", bare_url, False, "load")]
             # One load of each before counting: the caches filled.
             for counted in [False] + [True] * loads:
-                driver.get(page_url)
-                page = wait(driver, "return window.__timing && window.__timing.ready")
-                driver.get(bare_url)
-                bare = wait(driver, "return window.__timing && window.__timing.load")
-                bare_elements = driver.execute_script("return document.querySelectorAll('#Form1, #Form1 *').length")
-                assert bare_elements == elements, f"the bare page has {bare_elements} elements, the page {elements}"
-                if counted:
-                    page_times.append(page)
-                    bare_times.append(bare)
+                for name, url, bypass, event in turns:
+                    driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": bypass})
+                    driver.get(url)
+                    ready = wait(driver, f"return window.__timing && window.__timing.{event}")
+                    document_in = driver.execute_script(DOCUMENT_IN)
+                    if name == "bare":
+                        found = driver.execute_script("return document.querySelectorAll('#Form1, #Form1 *').length")
+                        assert found == elements, f"the bare page has {found} elements, the page {elements}"
+                    if counted:
+                        series[name][0].append(ready)
+                        series[name][1].append(document_in)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    return elements, page_times, bare_times
+    return elements, series
 
 
 def measure_presses(site, presses):
@@ -188,7 +203,7 @@ def main():
     load_before = os.getloadavg()
 
     rows = measure_size(args.site)
-    elements, page_times, bare_times = measure_ready(args.site, args.loads)
+    elements, series = measure_ready(args.site, args.loads)
     presses = measure_presses(args.site, args.presses)
     load_after = os.getloadavg()
 
@@ -221,15 +236,19 @@ def main():
           f"{worker_total} the worker's (limit {SIZE_LIMIT}: {verdict})")
     print()
 
-    page_median, bare_median = statistics.median(page_times), statistics.median(bare_times)
+    page_median = statistics.median(series["page"][0])
+    bare_median = statistics.median(series["bare"][0])
     ratio = page_median / bare_median
     press_changed = [p[0] for p in presses]
     press_frame = [p[1] for p in presses]
     head("measure", "median", "95th pct", "limit", "")
-    line(f"ready, page ({len(page_times)} repeat loads)", f"{page_median:.1f} ms",
-         f"{percentile(page_times, 0.95):.1f} ms", "", "")
-    line(f"ready, bare page, {elements} elements", f"{bare_median:.1f} ms",
-         f"{percentile(bare_times, 0.95):.1f} ms", "", "")
+    for name, label in (("page", "ready, page"), ("page, worker bypassed", "ready, page, worker bypassed"),
+                        ("bare", f"load, bare page, {elements} elements")):
+        times, document_in = series[name]
+        line(f"{label} ({len(times)} loads)", f"{statistics.median(times):.1f} ms",
+             f"{percentile(times, 0.95):.1f} ms", "", "")
+        line("  of which the document in", f"{statistics.median(document_in):.1f} ms",
+             f"{percentile(document_in, 0.95):.1f} ms", "", "")
     line("ratio of the medians", f"{ratio:.2f}", "", f"{READY_RATIO_LIMIT}",
          "ok" if ratio <= READY_RATIO_LIMIT else "OVER")
     line(f"press to verdict text ({len(presses)})", f"{statistics.median(press_changed):.2f} ms",

@@ -1,0 +1,48 @@
+// The site's service worker: keeps the page and everything it needs in a
+// cache of the browser's, so that after the first visit the calculator opens
+// and calculates without the network.
+//
+// The build writes the cache's name and the list of files in (site/
+// write_service_worker.cmake): the name carries a hash of the files'
+// contents, so a site with any file changed is a new worker with a new
+// cache, and the old cache goes when the new worker takes over.
+
+// The worker's scope (the site's folder) in the name too: two copies of the
+// site in two folders of one server keep their caches apart.
+const SCOPE = self.registration.scope;
+const CACHE = 'tessavo-@SITE_CONTENT_HASH@ ' + SCOPE;
+const FILES = [@SITE_PRECACHE@];
+
+// Each file asked of the server with the browser's HTTP cache revalidated
+// ('no-cache'), so that a new worker never stores a stale copy from an older
+// site under its new name, yet a file the page has just loaded comes back as
+// a short "not modified" instead of a second download.
+self.addEventListener('install', (event) => {
+  event.waitUntil(
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' }))))
+      .then(() => self.skipWaiting()));
+});
+
+// The files belong together (the script and its module, the page and its
+// style), so the new worker drops every other cache of this site and takes
+// the open pages at once instead of leaving them on a mix of versions.
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((names) => Promise.all(
+        names.filter((name) => name.startsWith('tessavo-') && name.endsWith(' ' + SCOPE) && name !== CACHE)
+          .map((name) => caches.delete(name))))
+      .then(() => self.clients.claim()));
+});
+
+// Cache first: whatever is in the cache is answered from it without asking
+// the server; anything else (a file of another site, the single-file page)
+// goes to the network as if there were no worker.
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  event.respondWith(
+    caches.open(CACHE)
+      .then((cache) => cache.match(event.request, { ignoreSearch: event.request.mode === 'navigate' }))
+      .then((cached) => cached || fetch(event.request)));
+});

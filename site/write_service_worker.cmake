@@ -1,0 +1,27 @@
+# Writes the site's service worker (cmake -P): sw.js with the list of files
+# it keeps and a cache name that carries a hash of their names and contents,
+# so that any change to the site makes a new worker and a new cache.
+#
+#   cmake -DTEMPLATE=site/sw.js -DSITE_DIR=<site> -DFILES=index.html,classic.css,... -P write_service_worker.cmake
+#
+# FILES are paths inside SITE_DIR, separated by commas; the site's root "./" is kept as well, the
+# address a visitor types, answered with index.html.
+foreach(var TEMPLATE SITE_DIR FILES)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "write_service_worker.cmake: ${var} is not given")
+  endif()
+endforeach()
+
+string(REPLACE "," ";" FILES "${FILES}")
+set(summary "")
+set(precache "'./'")
+foreach(file IN LISTS FILES)
+  file(SHA256 ${SITE_DIR}/${file} digest)
+  string(APPEND summary "${file} ${digest}\n")
+  string(APPEND precache ", '${file}'")
+endforeach()
+string(SHA256 SITE_CONTENT_HASH "${summary}")
+# Twelve hex digits tell versions apart well enough for one site's caches.
+string(SUBSTRING ${SITE_CONTENT_HASH} 0 12 SITE_CONTENT_HASH)
+set(SITE_PRECACHE "${precache}")
+configure_file(${TEMPLATE} ${SITE_DIR}/sw.js @ONLY)

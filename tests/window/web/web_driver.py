@@ -59,6 +59,8 @@ class Results:
         began = time.monotonic()
         try:
             body(row)
+        except RowStopped:
+            pass  # its difference is noted already
         except Exception as error:  # a page that breaks a row breaks only that row
             row.differences.append(f"stopped: {type(error).__name__}: {str(error).splitlines()[0] if str(error) else ''}")
         tally.seconds += time.monotonic() - began
@@ -630,8 +632,8 @@ def play_box_closes(page, results, cases, title):
                 box = page.box()
                 row.require("box still open", box is not None, True)
                 row.expect("box button still focused", box["okFocused"], True)
-                page.press("escape")
-                row.require("box closed by Escape after the key", page.wait_box_gone(), True)
+                page.click_css(".message-box button.ok")
+                row.require("box closed by a click on OK after the key", page.wait_box_gone(), True)
             page.wait_for(lambda: page.state()["labels"].get(page.verdict) == press["verdict"])
             state = page.state()
             # The press went on after the box: the verdict came after it closed.

@@ -543,6 +543,42 @@ def play_radio_mouse(page, results):
     results.play("radio_mouse", "double_click_checks_once", double_click)
 
 
+def play_narrow_screen(page, results, cases):
+    """On a screen narrower than the window the page scales the whole window
+    to the screen's width (a CSS transform) and leaves its layout as it is:
+    every control keeps the table's place in its parent."""
+
+    def body(row):
+        # DevTools' device emulation: the viewport a phone's screen gives
+        # (a headless window has a minimum width above a phone's).
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": False})
+        page.open()
+        window = page.js(READ_WINDOW)
+        start = cases["start"]
+        width = window["viewport"]
+        row.require("viewport narrower than the window", width < start["outer_width"], True)
+        left, top, outer_width, outer_height = window["outer"]
+        row.expect("window's left edge", left, 0)
+        row.expect("window's top edge", top, start["top"])
+        row.expect("window's scaled width within a pixel of the screen's", abs(outer_width - width) <= 1, True)
+        scaled_height = start["outer_height"] * width / start["outer_width"]
+        row.expect(f"window's scaled height within a pixel of {scaled_height:.1f}",
+                   abs(outer_height - scaled_height) <= 1, True)
+        names = [b["name"] for b in cases["boxes"]]
+        seen = page.js(READ_BOXES, names, names)
+        for box in cases["boxes"]:
+            if box["kind"] == "label" and not window["faceServed"]:
+                continue
+            got = seen.get(box["name"])
+            row.expect(f"rectangle of {box['name']} in its parent", got and got["rect"],
+                       [box["left"], box["top"], box["width"], box["height"]])
+        state = page.state()
+        row.expect("focus", state["focus"], start["focus"])
+
+    results.play("narrow_screen", "phone_width", body)
+
+
 def fill_and_press(page, row, inputs):
     page.type_into(inputs)
     state = page.state()
@@ -740,6 +776,9 @@ def main(argv):
         with page_session.Browser("en-US") as browser:
             page = Page(browser, server.url, cases)
             play_budget(page, results, cases, ".", title)
+        # A phone held upright.
+        with page_session.Browser("ru-RU") as browser:
+            play_narrow_screen(Page(browser, server.url, cases), results, cases)
 
     results.skip("density_cases", len(cases["density_cases"]),
                  "a page has 96 CSS pixels per inch by definition; the browser zooms, the layout never refits")

@@ -62,7 +62,8 @@ class Results:
         except RowStopped:
             pass  # its difference is noted already
         except Exception as error:  # a page that breaks a row breaks only that row
-            row.differences.append(f"stopped: {type(error).__name__}: {str(error).splitlines()[0] if str(error) else ''}")
+            first_line = str(error).splitlines()[0] if str(error) else ""
+            row.differences.append(f"stopped: {type(error).__name__}: {first_line}")
         tally.seconds += time.monotonic() - began
         if row.differences:
             tally.failed += 1
@@ -202,7 +203,8 @@ for (const face of document.fonts) {
 }
 return {
   title: document.title, viewport: document.documentElement.clientWidth,
-  outer: r ? [Math.round(r.left + scrollX), Math.round(r.top + scrollY), Math.round(r.width), Math.round(r.height)] : null,
+  outer: r ? [Math.round(r.left + scrollX), Math.round(r.top + scrollY),
+              Math.round(r.width), Math.round(r.height)] : null,
   windowClass: form ? form.className : null,
   caption: caption ? caption.textContent : null,
   closeBox: form ? form.querySelector('.close-box') !== null : false,
@@ -709,7 +711,8 @@ def play_field_limits(page, results, cases):
             if case["by"] != "typing":
                 written = page.driver.execute_async_script(
                     "const done = arguments[arguments.length - 1];"
-                    "navigator.clipboard.writeText('1'.repeat(arguments[0])).then(() => done('ok'), e => done(String(e)));",
+                    "navigator.clipboard.writeText('1'.repeat(arguments[0]))"
+                    ".then(() => done('ok'), e => done(String(e)));",
                     case["pasted"])
                 row.require("clipboard written", written, "ok")
             if case["by"] == "typing":

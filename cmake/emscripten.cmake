@@ -33,3 +33,10 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${EMSCRIPTEN_NOD
 # exception reaches JavaScript as a bare number instead of being caught.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+
+# A page is downloaded before it runs: without a build type asked for, the
+# build is for size, without debug information (which would multiply the
+# .wasm several times).
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "Build type")
+endif()

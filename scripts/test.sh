@@ -13,6 +13,8 @@
 #            the x87 unit and on the software arithmetic, the Win32 window
 #            driven on Xvfb with openbox, the .exe end to end, the installer,
 #            and the packages built into one folder;
+#   web      the number core built for WebAssembly with emscripten, its tests
+#            run under node, and its record compared with those of x86-64;
 #   fuzz     the parse fuzzer for about a minute, the format fuzzer for half
 #            that (FUZZ_SECONDS, FORMAT_FUZZ_SECONDS).
 # Each stage prints its wall time at its end, and a summary of all follows.
@@ -21,7 +23,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 format_fuzz_seconds=${FORMAT_FUZZ_SECONDS:-30}
-all_stages="gcc deb asan soft arm64 windows fuzz"
+all_stages="gcc deb asan soft arm64 windows web fuzz"
 
 usage() {
   cat <<EOF
@@ -35,6 +37,8 @@ stages, in this order whatever the order given; with no STAGE, all of them:
   soft     g++: everything with the software extended arithmetic
   arm64    ARM64 under qemu; compares its records with those of gcc and soft
   windows  MinGW-w64 under Wine: core, window, .exe end to end, packages
+  web      emscripten: the core for WebAssembly, its tests under node;
+           compares its record with those of gcc and soft
   fuzz     clang: parse fuzzer (FUZZ_SECONDS, 60), format fuzzer
            (FORMAT_FUZZ_SECONDS, 30)
 Each stage prints its wall time; a summary of all stage times ends the run.
@@ -111,18 +115,11 @@ stage_soft() {
   "$root/build/soft/tests/budget/cross_target_record" "$root/build/soft/cross-target-record.txt"
 }
 
-# Each test executable runs once under qemu-aarch64 (the toolchain file
-# registers it with CTest as one test). Where long double is no x87 format,
-# the build picks the software extended arithmetic by itself. Its record is
-# compared with those of the x86-64 builds that the stages gcc and soft
-# wrote, in this run or before; one that is missing is named and left out.
-stage_arm64() {
-  cmake -S "$root" -B "$root/build/arm64" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
-    -DWARNINGS_AS_ERRORS=ON -DBUILD_WINDOW=OFF
-  cmake --build "$root/build/arm64" -j"$jobs"
-  ctest --test-dir "$root/build/arm64" --output-on-failure -j"$jobs"
-  qemu-aarch64 -L /usr/aarch64-linux-gnu "$root/build/arm64/tests/budget/cross_target_record" \
-    "$root/build/arm64/cross-target-record.txt"
+# Compares the record LABEL=RECORD of a cross build with those of the x86-64
+# builds that the stages gcc and soft wrote, in this run or before; one that
+# is missing is named and left out.
+compare_with_x86_64_records() {  # compare_with_x86_64_records LABEL=RECORD
+  cross=$1
   set --
   for build in "gcc:x86-64 x87" "soft:x86-64 software"; do
     record="$root/build/${build%%:*}/cross-target-record.txt"
@@ -133,8 +130,21 @@ stage_arm64() {
     fi
   done
   if [ $# -gt 0 ]; then
-    python3 "$root/tests/budget/cross_target_table.py" "$@" "ARM64 software=$root/build/arm64/cross-target-record.txt"
+    python3 "$root/tests/budget/cross_target_table.py" "$@" "$cross"
   fi
+}
+
+# Each test executable runs once under qemu-aarch64 (the toolchain file
+# registers it with CTest as one test). Where long double is no x87 format,
+# the build picks the software extended arithmetic by itself.
+stage_arm64() {
+  cmake -S "$root" -B "$root/build/arm64" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
+    -DWARNINGS_AS_ERRORS=ON -DBUILD_WINDOW=OFF
+  cmake --build "$root/build/arm64" -j"$jobs"
+  ctest --test-dir "$root/build/arm64" --output-on-failure -j"$jobs"
+  qemu-aarch64 -L /usr/aarch64-linux-gnu "$root/build/arm64/tests/budget/cross_target_record" \
+    "$root/build/arm64/cross-target-record.txt"
+  compare_with_x86_64_records "ARM64 software=$root/build/arm64/cross-target-record.txt"
 }
 
 # Both builds share one Wine prefix. Their tests run one at a time: each
@@ -159,6 +169,20 @@ stage_windows() {
   "$root/scripts/build-windows.sh" "$root/build/windows-dist"
 }
 
+# The WebAssembly build with Debian's emscripten; each test program runs once
+# under node (the toolchain file makes node the emulator). long double is a
+# 128-bit quad there, so the build picks the software extended arithmetic by
+# itself. The window is off until the page's toolkit is built.
+stage_web() {
+  cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten.cmake" \
+    -DWARNINGS_AS_ERRORS=ON -DBUILD_WINDOW=OFF
+  cmake --build "$root/build/web" -j"$jobs"
+  ctest --test-dir "$root/build/web" --output-on-failure -j"$jobs"
+  node --no-experimental-fetch "$root/build/web/tests/budget/cross_target_record.js" \
+    "$root/build/web/cross-target-record.txt"
+  compare_with_x86_64_records "WebAssembly software=$root/build/web/cross-target-record.txt"
+}
+
 stage_fuzz() {
   cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DWARNINGS_AS_ERRORS=ON \
     -DBUILD_WINDOW=OFF -DBUILD_BATCH=OFF -DBUILD_TESTING=OFF -DBUILD_FUZZERS=ON
@@ -179,6 +203,7 @@ title() {
     soft) echo "g++: everything with the software extended arithmetic" ;;
     arm64) echo "ARM64 under qemu: the number core cross-built, its tests, the same records as on x86-64" ;;
     windows) echo "Windows (MinGW-w64) under Wine: the core on x87 and software arithmetic, the window, the packages" ;;
+    web) echo "WebAssembly (emscripten) under node: the number core, its tests, the same records as on x86-64" ;;
     fuzz) echo "clang: parse fuzzer, ${fuzz_seconds} s; format fuzzer, ${format_fuzz_seconds} s" ;;
   esac
 }

@@ -20,6 +20,9 @@ std::string Take(char* text) {
 EM_JS(int, JsCreate, (const char* kind, int parent, const char* id), {
   return FormsWeb.create(UTF8ToString(kind), parent, UTF8ToString(id));
 });
+EM_JS(void, JsOrder, (const int* elements, int count), {
+  FormsWeb.order(Array.from(HEAP32.subarray(elements >> 2, (elements >> 2) + count)));
+});
 EM_JS(void, JsRemove, (int element), { FormsWeb.remove(element); });
 EM_JS(void, JsSetRect, (int element, int left, int top, int width, int height), {
   FormsWeb.setRect(element, left, top, width, height);
@@ -88,6 +91,7 @@ EM_JS(char*, JsProgramPath, (), {
 
 int Create(const char* kind, int parent, const std::string& id) { return JsCreate(kind, parent, id.c_str()); }
 void Remove(int element) { JsRemove(element); }
+void Order(const std::vector<int>& elements) { JsOrder(elements.data(), static_cast<int>(elements.size())); }
 void SetRect(int element, const Rect& rect) { JsSetRect(element, rect.left, rect.top, rect.width, rect.height); }
 void SetText(int element, const std::string& text) { JsSetText(element, text.c_str()); }
 std::string Value(int element) { return Take(JsValue(element)); }

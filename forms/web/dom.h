@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "forms/geometry.h"
 
@@ -22,6 +23,10 @@ struct PageFont {
 // label goes below its parent's other controls) and returns its handle.
 int Create(const char* kind, int parent, const std::string& id);
 void Remove(int element);
+
+// Puts the elements in the order given within their parent: the order in
+// which a screen reader's reading cursor meets them. Their stacking stays.
+void Order(const std::vector<int>& elements);
 
 void SetRect(int element, const Rect& rect);
 // A label's text, a caption, or a field's whole text.

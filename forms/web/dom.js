@@ -144,19 +144,27 @@ var FormsWeb = {
             e.target.className === 'etch') e.preventDefault();
       });
     }
+    // Labels lie under every other control of their parent, among
+    // themselves in the order in which they were made; of the others, one
+    // made later lies above one made earlier. The order of the elements is
+    // the order in which a screen reader meets them (FormsWeb.order).
     if (kind === 'label') {
-      // Labels lie under every other control of their parent, in the order
-      // in which they were made.
-      var first = null;
-      for (var child = parentElement.firstChild; child; child = child.nextSibling) {
-        if (child.nodeType === 1 && child.classList.contains('label') === false &&
-            child.className !== 'etch' && child.className !== 'caption-text') { first = child; break; }
-      }
-      parentElement.insertBefore(element, first);
+      element.style.zIndex = 0;
     } else {
-      parentElement.appendChild(element);
+      parentElement.formsStacked = (parentElement.formsStacked || 0) + 1;
+      element.style.zIndex = parentElement.formsStacked;
     }
+    parentElement.appendChild(element);
     return FormsWeb.add(element);
+  },
+
+  // Puts the elements of a container's controls in the order given, after
+  // the container's own parts (a group box's frame and caption).
+  order: function (handles) {
+    handles.forEach(function (handle) {
+      var element = FormsWeb.elements[handle];
+      element.parentNode.appendChild(element);
+    });
   },
 
   remove: function (handle) {
@@ -288,7 +296,6 @@ var FormsWeb = {
     var frame = document.createElement('div');
     frame.id = id;
     frame.className = 'window';
-    frame.setAttribute('role', 'application');
     frame.hidden = true;
     var bar = frame.appendChild(document.createElement('div'));
     bar.className = 'caption';

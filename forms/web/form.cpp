@@ -13,14 +13,18 @@
 namespace forms {
 namespace {
 
-// What a screen reader is told of each control that the page does not know
-// from the element's kind: a label that is a status text.
-void MarkStatusTexts(const Container& container) {
-  for (const Control* control : container.Controls()) {
+// What a screen reader is told of the controls beyond what each element
+// says by its kind: the order in which it reads a container's controls
+// (forms/accessible.h), and which labels are status texts.
+void PrepareForReaders(const Container& container) {
+  std::vector<int> order;
+  for (const Control* control : AccessibleChildren(container)) {
+    order.push_back(control->Native().Element());
     if (const auto* label = dynamic_cast<const Label*>(control); label != nullptr && label->Announced())
       web::dom::SetAnnounced(control->Native().Element());
-    if (const auto* box = dynamic_cast<const Container*>(control)) MarkStatusTexts(*box);
+    if (const auto* box = dynamic_cast<const Container*>(control)) PrepareForReaders(*box);
   }
+  web::dom::Order(order);
 }
 
 }  // namespace
@@ -60,7 +64,7 @@ Size Form::ScrollExtent() const {
 }
 
 void Form::Show() {
-  MarkStatusTexts(*this);
+  PrepareForReaders(*this);
   web::dom::ShowWindow();
   // The page is active once it is shown: the first tab stop takes the focus.
   if (Control* first = NextTabStop(*this, nullptr, true)) first->SetFocus();

@@ -368,7 +368,13 @@ var FormsWeb = {
 
   showWindow: function () { FormsWeb.window.hidden = false; },
 
-  markReady: function () { document.documentElement.dataset.ready = '1'; },
+  markReady: function () {
+    var root = document.documentElement;
+    // When the page took input, from the start of the navigation, for
+    // whoever measures the start (bench/web).
+    root.dataset.readyAt = performance.now().toFixed(1);
+    root.dataset.ready = '1';
+  },
 
   screenSize: function () {
     return [document.documentElement.clientWidth, document.documentElement.clientHeight];

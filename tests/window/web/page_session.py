@@ -10,6 +10,7 @@ driver or selenium is a skip (exit code 77), not a failure.
 """
 
 import functools
+import importlib.util
 import http.server
 import os
 import shutil
@@ -27,9 +28,7 @@ WAIT_SECONDS = 20
 
 def skip_reason():
     """Why the page cannot be driven here, or None where it can."""
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
+    if importlib.util.find_spec("selenium") is None:
         return "selenium is missing (Debian package python3-selenium; run with /usr/bin/python3)"
     for path, package in ((CHROMIUM, "chromium"), (CHROMEDRIVER, "chromium-driver")):
         if not os.access(path, os.X_OK):

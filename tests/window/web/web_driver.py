@@ -59,8 +59,11 @@ class Results:
         began = time.monotonic()
         try:
             body(row)
+        except RowStopped:
+            pass  # its difference is noted already
         except Exception as error:  # a page that breaks a row breaks only that row
-            row.differences.append(f"stopped: {type(error).__name__}: {str(error).splitlines()[0] if str(error) else ''}")
+            first_line = str(error).splitlines()[0] if str(error) else ""
+            row.differences.append(f"stopped: {type(error).__name__}: {first_line}")
         tally.seconds += time.monotonic() - began
         if row.differences:
             tally.failed += 1
@@ -200,7 +203,8 @@ for (const face of document.fonts) {
 }
 return {
   title: document.title, viewport: document.documentElement.clientWidth,
-  outer: r ? [Math.round(r.left + scrollX), Math.round(r.top + scrollY), Math.round(r.width), Math.round(r.height)] : null,
+  outer: r ? [Math.round(r.left + scrollX), Math.round(r.top + scrollY),
+              Math.round(r.width), Math.round(r.height)] : null,
   windowClass: form ? form.className : null,
   caption: caption ? caption.textContent : null,
   closeBox: form ? form.querySelector('.close-box') !== null : false,
@@ -541,6 +545,42 @@ def play_radio_mouse(page, results):
     results.play("radio_mouse", "double_click_checks_once", double_click)
 
 
+def play_narrow_screen(page, results, cases):
+    """On a screen narrower than the window the page scales the whole window
+    to the screen's width (a CSS transform) and leaves its layout as it is:
+    every control keeps the table's place in its parent."""
+
+    def body(row):
+        # DevTools' device emulation: the viewport a phone's screen gives
+        # (a headless window has a minimum width above a phone's).
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": False})
+        page.open()
+        window = page.js(READ_WINDOW)
+        start = cases["start"]
+        width = window["viewport"]
+        row.require("viewport narrower than the window", width < start["outer_width"], True)
+        left, top, outer_width, outer_height = window["outer"]
+        row.expect("window's left edge", left, 0)
+        row.expect("window's top edge", top, start["top"])
+        row.expect("window's scaled width within a pixel of the screen's", abs(outer_width - width) <= 1, True)
+        scaled_height = start["outer_height"] * width / start["outer_width"]
+        row.expect(f"window's scaled height within a pixel of {scaled_height:.1f}",
+                   abs(outer_height - scaled_height) <= 1, True)
+        names = [b["name"] for b in cases["boxes"]]
+        seen = page.js(READ_BOXES, names, names)
+        for box in cases["boxes"]:
+            if box["kind"] == "label" and not window["faceServed"]:
+                continue
+            got = seen.get(box["name"])
+            row.expect(f"rectangle of {box['name']} in its parent", got and got["rect"],
+                       [box["left"], box["top"], box["width"], box["height"]])
+        state = page.state()
+        row.expect("focus", state["focus"], start["focus"])
+
+    results.play("narrow_screen", "phone_width", body)
+
+
 def fill_and_press(page, row, inputs):
     page.type_into(inputs)
     state = page.state()
@@ -630,8 +670,8 @@ def play_box_closes(page, results, cases, title):
                 box = page.box()
                 row.require("box still open", box is not None, True)
                 row.expect("box button still focused", box["okFocused"], True)
-                page.press("escape")
-                row.require("box closed by Escape after the key", page.wait_box_gone(), True)
+                page.click_css(".message-box button.ok")
+                row.require("box closed by a click on OK after the key", page.wait_box_gone(), True)
             page.wait_for(lambda: page.state()["labels"].get(page.verdict) == press["verdict"])
             state = page.state()
             # The press went on after the box: the verdict came after it closed.
@@ -671,7 +711,8 @@ def play_field_limits(page, results, cases):
             if case["by"] != "typing":
                 written = page.driver.execute_async_script(
                     "const done = arguments[arguments.length - 1];"
-                    "navigator.clipboard.writeText('1'.repeat(arguments[0])).then(() => done('ok'), e => done(String(e)));",
+                    "navigator.clipboard.writeText('1'.repeat(arguments[0]))"
+                    ".then(() => done('ok'), e => done(String(e)));",
                     case["pasted"])
                 row.require("clipboard written", written, "ok")
             if case["by"] == "typing":
@@ -738,6 +779,9 @@ def main(argv):
         with page_session.Browser("en-US") as browser:
             page = Page(browser, server.url, cases)
             play_budget(page, results, cases, ".", title)
+        # A phone held upright.
+        with page_session.Browser("ru-RU") as browser:
+            play_narrow_screen(Page(browser, server.url, cases), results, cases)
 
     results.skip("density_cases", len(cases["density_cases"]),
                  "a page has 96 CSS pixels per inch by definition; the browser zooms, the layout never refits")

@@ -115,21 +115,24 @@ def measure_size(site):
 
 
 def make_bare_page(site, driver, url, folder):
-    """The page's DOM after start as a static page, without its scripts,
-    beside copies of its style, fonts and icons. Returns its element count."""
+    """The page's DOM after start as a static page, without its scripts and
+    the module's preload, beside copies of its style, fonts and icons.
+    Returns its element count."""
     driver.get(url)
     web_session.wait_ready(driver)
     html = driver.execute_script("""
         const copy = document.documentElement.cloneNode(true);
-        copy.querySelectorAll('script, link[rel=manifest]').forEach((e) => e.remove());
+        copy.querySelectorAll('script, link[rel=manifest], link[rel=preload][href$=".wasm"]')
+            .forEach((e) => e.remove());
         copy.removeAttribute('data-ready');
+        copy.removeAttribute('data-ready-at');
         return '<!doctype html>\\n' + copy.outerHTML;""")
     elements = driver.execute_script("return document.querySelectorAll('#Form1, #Form1 *').length")
     (folder / "index.html").write_text(html, encoding="utf-8")
     for name in ("classic.css", "icon-16.png", "favicon.ico"):
         shutil.copyfile(site / name, folder / name)
     shutil.copytree(site / "fonts", folder / "fonts")
-    assert "<script" not in html
+    assert "<script" not in html and ".wasm" not in html
     return elements
 
 

@@ -17,7 +17,11 @@ selenium; run with /usr/bin/python3):
    one run, N loads each; medians and their ratio, the limit 1.1. A third
    series loads the page with its worker bypassed (DevTools'
    Network.setBypassServiceWorker), from the browser's HTTP cache, to show
-   what the worker's start costs a repeat load.
+   what the worker's start costs a repeat load. Each series also gives when
+   the document had arrived and, for the page, when the program asked for
+   its module and when the module was instantiated (WebAssembly's own
+   functions wrapped); from there to ready is the program's start, the
+   window built.
 3. Press: from the click event's timestamp on Button1 to the verdict
    label's text change (a MutationObserver), and on to the next animation
    frame; median and 95th percentile over many presses, the limit 16 ms.
@@ -56,6 +60,19 @@ new MutationObserver(function () {
     window.__timing.ready = performance.now();
 }).observe(document, {attributes: true, subtree: true, attributeFilter: ['data-ready']});
 addEventListener('load', function () { window.__timing.load = performance.now(); });
+// When the module had been compiled and instantiated (emscripten streams it
+// through instantiateStreaming, or reads it whole and calls instantiate).
+['instantiateStreaming', 'instantiate'].forEach(function (name) {
+  var original = WebAssembly[name];
+  if (!original) return;
+  WebAssembly[name] = function () {
+    if (window.__timing.moduleAsked === undefined) window.__timing.moduleAsked = performance.now();
+    return original.apply(this, arguments).then(function (result) {
+      window.__timing.moduleReady = performance.now();
+      return result;
+    });
+  };
+});
 """
 
 # Each press: the click's timestamp, the verdict's text change after it, and
@@ -146,7 +163,7 @@ def measure_ready(site, loads):
     worker costs), and of the bare page, by turns: for each, the ready
     times and the times the document had arrived."""
     folder = pathlib.Path(tempfile.mkdtemp(prefix="tessavo-bare-"))
-    series = {"page": ([], []), "page, worker bypassed": ([], []), "bare": ([], [])}
+    series = {"page": ([], [], [], []), "page, worker bypassed": ([], [], [], []), "bare": ([], [], [], [])}
     try:
         with web_session.served(site) as page_server, web_session.served(folder) as bare_server, \
                 web_session.chromium() as driver:
@@ -167,9 +184,14 @@ def measure_ready(site, loads):
                     if name == "bare":
                         found = driver.execute_script("return document.querySelectorAll('#Form1, #Form1 *').length")
                         assert found == elements, f"the bare page has {found} elements, the page {elements}"
+                    asked, compiled = driver.execute_script(
+                        "return [window.__timing.moduleAsked, window.__timing.moduleReady]")
                     if counted:
                         series[name][0].append(ready)
                         series[name][1].append(document_in)
+                        if compiled is not None:
+                            series[name][2].append(asked)
+                            series[name][3].append(compiled)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     return elements, series
@@ -247,11 +269,16 @@ def main():
     head("measure", "median", "95th pct", "limit", "")
     for name, label in (("page", "ready, page"), ("page, worker bypassed", "ready, page, worker bypassed"),
                         ("bare", f"load, bare page, {elements} elements")):
-        times, document_in = series[name]
+        times, document_in, asked, compiled = series[name]
         line(f"{label} ({len(times)} loads)", f"{statistics.median(times):.1f} ms",
              f"{percentile(times, 0.95):.1f} ms", "", "")
-        line("  of which the document in", f"{statistics.median(document_in):.1f} ms",
+        line("  the document in", f"{statistics.median(document_in):.1f} ms",
              f"{percentile(document_in, 0.95):.1f} ms", "", "")
+        if compiled:
+            line("  the module asked for", f"{statistics.median(asked):.1f} ms",
+                 f"{percentile(asked, 0.95):.1f} ms", "", "")
+            line("  the module instantiated", f"{statistics.median(compiled):.1f} ms",
+                 f"{percentile(compiled, 0.95):.1f} ms", "", "")
     line("ratio of the medians", f"{ratio:.2f}", "", f"{READY_RATIO_LIMIT}",
          "ok" if ratio <= READY_RATIO_LIMIT else "OVER")
     line(f"press to verdict text ({len(presses)})", f"{statistics.median(press_changed):.2f} ms",

@@ -37,8 +37,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int forms_web_key_action(int element, int key, int modifiers, int down) {
   const forms::Control* control = forms::web::ControlOfElement(element);
   if (control == nullptr) return 0;
-  return static_cast<int>(
-      forms::web::KeyActionFor(*control, static_cast<forms::web::Key>(key), modifiers, down != 0));
+  return static_cast<int>(forms::web::KeyActionFor(*control, static_cast<forms::web::Key>(key), modifiers, down != 0));
 }
 
 // Carries out what forms_web_key_action said. May open a message box, and

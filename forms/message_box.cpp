@@ -2,6 +2,8 @@
 // program ends, and the count of open boxes that a close request consults.
 #include "forms/message_box.h"
 
+#include <exception>
+
 #include "forms/application.h"
 #include "forms/toolkit.h"
 
@@ -41,5 +43,23 @@ void ShowBox(std::string_view text, BoxIcon icon) {
 void ShowMessage(std::string_view text) { ShowBox(text, BoxIcon::None); }
 
 void ShowErrorBox(std::string_view text) { ShowBox(text, BoxIcon::Error); }
+
+void ShowCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    ShowErrorBox(error.what());
+  } catch (...) {
+    ShowErrorBox("Unknown exception");
+  }
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    ShowCurrentException();
+  }
+}
 
 }  // namespace forms

@@ -2,6 +2,7 @@
 // "OK" button.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace forms {
@@ -20,5 +21,13 @@ void ShowMessage(std::string_view text);
 // The default error box for an error that no handler caught: the same box
 // with an error icon.
 void ShowErrorBox(std::string_view text);
+
+// Runs an event handler as the event loop does: an exception that escapes it
+// is shown in the default error box (its message; "Unknown exception" for
+// one that is no std::exception), and the program goes on.
+void RunGuarded(const std::function<void()>& handler);
+
+// The error box for the exception being handled; only inside a catch block.
+void ShowCurrentException();
 
 }  // namespace forms

@@ -128,10 +128,8 @@ bool Application::Native::event(QEvent* event) {
 bool Application::Native::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
   } catch (...) {
-    ShowErrorBox("Unknown exception");
+    ShowCurrentException();
   }
   return false;
 }

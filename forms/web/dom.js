@@ -72,78 +72,19 @@ var FormsWeb = {
     element.addEventListener('keyup', function (e) { FormsWeb.onKey(e, false); });
   },
 
+  // Makes the element of a control, or adopts the one of that id and kind
+  // that the page already holds: the window as the program drew it at start,
+  // written into the page when the site was built (site/prerender.py).
   create: function (kind, parent, id) {
-    var element;
     var parentElement = FormsWeb.elements[parent];
-    switch (kind) {
-      case 'field':
-        element = document.createElement('input');
-        element.type = 'text';
-        element.autocomplete = 'off';
-        element.spellcheck = false;
-        element.setAttribute('autocapitalize', 'off');
-        element.setAttribute('autocorrect', 'off');
-        element.tabIndex = -1;
-        // An edit that would make the text longer than the field takes is
-        // refused whole, so that a number is never cut into another.
-        element.addEventListener('beforeinput', function (e) {
-          var added = e.data != null ? e.data.length
-            : (e.dataTransfer ? e.dataTransfer.getData('text/plain').length : 0);
-          if (!added) return;
-          var kept = element.value.length - ((element.selectionEnd || 0) - (element.selectionStart || 0));
-          if (!_forms_web_typed_length_fits(kept + added)) e.preventDefault();
-        });
-        FormsWeb.listenKeys(element);
-        break;
-      case 'label':
-        element = document.createElement('span');
-        break;
-      case 'radio':
-        element = document.createElement('div');
-        element.setAttribute('role', 'radio');
-        element.setAttribute('aria-checked', 'false');
-        element.tabIndex = -1;
-        element.appendChild(document.createElement('span')).className = 'mark';
-        element.appendChild(document.createElement('span')).className = 'caption-text';
-        // A click is a press and a release inside: the browser's click
-        // event, whose second of a double-click finds the button checked.
-        element.addEventListener('click', function () { _forms_web_radio_click(element.formsHandle); });
-        FormsWeb.listenKeys(element);
-        break;
-      case 'button':
-        element = document.createElement('button');
-        element.type = 'button';
-        element.tabIndex = -1;
-        element.addEventListener('click', function () { _forms_web_button_click(element.formsHandle); });
-        FormsWeb.listenKeys(element);
-        break;
-      case 'group-box':
-        element = document.createElement('div');
-        element.setAttribute('role', 'group');
-        element.tabIndex = -1;
-        element.appendChild(document.createElement('div')).className = 'etch';
-        var caption = element.appendChild(document.createElement('span'));
-        caption.className = 'caption-text';
-        caption.id = id + '-caption';
-        element.setAttribute('aria-labelledby', caption.id);
-        FormsWeb.listenKeys(element);
-        break;
-      case 'panel':
-        element = document.createElement('div');
-        element.tabIndex = -1;
-        FormsWeb.listenKeys(element);
-        break;
+    var element = document.getElementById(id);
+    if (element && element.classList.contains(kind) && element.parentNode === parentElement) {
+      element.formsAdopted = true;
+    } else {
+      element = FormsWeb.make(kind, id);
+      parentElement.appendChild(element);
     }
-    element.id = id;
-    element.className = kind;
-    if (kind === 'group-box' || kind === 'panel') {
-      // A click on the box itself, not on a control in it, leaves the focus
-      // where it was.
-      element.addEventListener('mousedown', function (e) {
-        if (e.target === element || e.target.parentNode === element && e.target.tagName === 'SPAN' ||
-            e.target.className === 'etch') e.preventDefault();
-      });
-    }
+    FormsWeb.listen(kind, element);
     // Labels lie under every other control of their parent, among
     // themselves in the order in which they were made; of the others, one
     // made later lies above one made earlier. The order of the elements is
@@ -154,17 +95,100 @@ var FormsWeb = {
       parentElement.formsStacked = (parentElement.formsStacked || 0) + 1;
       element.style.zIndex = parentElement.formsStacked;
     }
-    parentElement.appendChild(element);
     return FormsWeb.add(element);
+  },
+
+  make: function (kind, id) {
+    var element;
+    switch (kind) {
+      case 'field':
+        element = document.createElement('input');
+        element.type = 'text';
+        element.autocomplete = 'off';
+        element.spellcheck = false;
+        element.setAttribute('autocapitalize', 'off');
+        element.setAttribute('autocorrect', 'off');
+        break;
+      case 'label':
+        element = document.createElement('span');
+        break;
+      case 'radio':
+        element = document.createElement('div');
+        element.setAttribute('role', 'radio');
+        element.setAttribute('aria-checked', 'false');
+        element.appendChild(document.createElement('span')).className = 'mark';
+        element.appendChild(document.createElement('span')).className = 'caption-text';
+        break;
+      case 'button':
+        element = document.createElement('button');
+        element.type = 'button';
+        break;
+      case 'group-box':
+        element = document.createElement('div');
+        element.setAttribute('role', 'group');
+        element.appendChild(document.createElement('div')).className = 'etch';
+        var caption = element.appendChild(document.createElement('span'));
+        caption.className = 'caption-text';
+        caption.id = id + '-caption';
+        element.setAttribute('aria-labelledby', caption.id);
+        break;
+      case 'panel':
+        element = document.createElement('div');
+        break;
+    }
+    if (kind !== 'label') element.tabIndex = -1;
+    element.id = id;
+    element.className = kind;
+    return element;
+  },
+
+  // What the page passes back of a control's element.
+  listen: function (kind, element) {
+    if (kind === 'label') return;
+    FormsWeb.listenKeys(element);
+    switch (kind) {
+      case 'field':
+        // An edit that would make the text longer than the field takes is
+        // refused whole, so that a number is never cut into another.
+        element.addEventListener('beforeinput', function (e) {
+          var added = e.data != null ? e.data.length
+            : (e.dataTransfer ? e.dataTransfer.getData('text/plain').length : 0);
+          if (!added) return;
+          var kept = element.value.length - ((element.selectionEnd || 0) - (element.selectionStart || 0));
+          if (!_forms_web_typed_length_fits(kept + added)) e.preventDefault();
+        });
+        break;
+      case 'radio':
+        // A click is a press and a release inside: the browser's click
+        // event, whose second of a double-click finds the button checked.
+        element.addEventListener('click', function () { _forms_web_radio_click(element.formsHandle); });
+        break;
+      case 'button':
+        element.addEventListener('click', function () { _forms_web_button_click(element.formsHandle); });
+        break;
+      case 'group-box':
+      case 'panel':
+        // A click on the box itself, not on a control in it, leaves the focus
+        // where it was.
+        element.addEventListener('mousedown', function (e) {
+          if (e.target === element || e.target.parentNode === element && e.target.tagName === 'SPAN' ||
+              e.target.className === 'etch') e.preventDefault();
+        });
+        break;
+    }
   },
 
   // Puts the elements of a container's controls in the order given, after
   // the container's own parts (a group box's frame and caption).
   order: function (handles) {
-    handles.forEach(function (handle) {
-      var element = FormsWeb.elements[handle];
-      element.parentNode.appendChild(element);
+    var elements = handles.map(function (handle) { return FormsWeb.elements[handle]; });
+    // Moving an element that has the focus would take the focus away: a
+    // window adopted from the page is in this order already.
+    var inOrder = elements.every(function (element, i) {
+      return i === 0 || element.previousElementSibling === elements[i - 1];
     });
+    if (inOrder) return;
+    elements.forEach(function (element) { element.parentNode.appendChild(element); });
   },
 
   remove: function (handle) {
@@ -189,7 +213,9 @@ var FormsWeb = {
   setText: function (handle, text) {
     var element = FormsWeb.elements[handle];
     if (element.tagName === 'INPUT') {
-      element.value = text;
+      // What the user typed into the page's field before the program came
+      // stays.
+      if (!(element.formsAdopted && !FormsWeb.attached && element.value !== element.defaultValue)) element.value = text;
       return;
     }
     FormsWeb.textHolder(element).textContent = text;
@@ -293,7 +319,9 @@ var FormsWeb = {
   // ---------------------------------------------------------------- window
 
   createWindow: function (id) {
-    var frame = document.createElement('div');
+    var frame = document.getElementById(id);
+    if (frame && frame.classList.contains('window')) return FormsWeb.wireWindow(frame);
+    frame = document.createElement('div');
     frame.id = id;
     frame.className = 'window';
     frame.hidden = true;
@@ -312,10 +340,15 @@ var FormsWeb = {
     client.className = 'client';
     client.setAttribute('role', 'form');
     client.setAttribute('aria-labelledby', title.id);
+    (document.getElementById('desktop') || document.body).appendChild(frame);
+    return FormsWeb.wireWindow(frame);
+  },
+
+  wireWindow: function (frame) {
+    var client = frame.querySelector(':scope > .client');
     client.addEventListener('mousedown', function (e) {
       if (e.target === client) e.preventDefault();
     });
-    (document.getElementById('desktop') || document.body).appendChild(frame);
     FormsWeb.window = frame;
     FormsWeb.client = client;
     addEventListener('resize', FormsWeb.fitToScreen);
@@ -328,30 +361,16 @@ var FormsWeb = {
   },
 
   // The outer rectangle, frame included, at the stored place where the
-  // screen has room for it.
+  // screen has room for it (forms/web/fit_window.js).
   setOuterBounds: function (left, top, width, height) {
     var frame = FormsWeb.window;
-    frame.formsPlace = [left, top, width, height];
+    frame.dataset.place = [left, top, width, height].join(',');
     frame.style.width = width + 'px';
     frame.style.height = height + 'px';
     FormsWeb.fitToScreen();
   },
 
-  // On a screen narrower than the window, the whole window is scaled down to
-  // fit, its layout unchanged; otherwise it stands at its place, moved left
-  // as far as it must to be seen whole.
-  fitToScreen: function () {
-    var frame = FormsWeb.window;
-    if (!frame || !frame.formsPlace) return;
-    var p = frame.formsPlace;
-    var screenWidth = document.documentElement.clientWidth;
-    var scale = Math.min(1, screenWidth / p[2]);
-    frame.style.left = Math.max(0, Math.min(p[0], screenWidth - p[2])) + 'px';
-    frame.style.top = p[1] + 'px';
-    frame.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-    var desktop = document.getElementById('desktop');
-    if (desktop) desktop.style.minHeight = Math.ceil((p[1] + p[3]) * scale) + 'px';
-  },
+  fitToScreen: function () { formsFitWindow(FormsWeb.window); },
 
   setScrollExtent: function (width, height) {
     var client = FormsWeb.client;
@@ -374,6 +393,61 @@ var FormsWeb = {
     // whoever measures the start (bench/web).
     root.dataset.readyAt = performance.now().toFixed(1);
     root.dataset.ready = '1';
+    // In a task of its own, once the program's start has left the stack: a
+    // handler played back may wait for a message box, which only a call
+    // from the page itself can do.
+    setTimeout(FormsWeb.replay, 0);
+  },
+
+  // Plays back what the user did before the program came, as the page kept
+  // it (site/early_input.js), in order: the program's keys and clicks as
+  // they would have come, typed text into the field that has the focus; from
+  // then on the program takes input as it comes. A message box that one of
+  // them opens takes the rest's place.
+  replay: function () {
+    var kept = window.formsEarlyInput || [];
+    FormsWeb.attached = true;
+    while (kept.length > 0 && FormsWeb.boxes === 0) {
+      var e = kept.shift();
+      var target = document.activeElement;
+      var handle = target ? target.formsHandle : 0;
+      if (e.type === 'keydown' || e.type === 'keyup') {
+        var key = FormsWeb.keyCode(e.key);
+        var action = handle && key ? _forms_web_key_action(handle, key, e.mods, e.type === 'keydown' ? 1 : 0) : 0;
+        if (action !== 0) {
+          _forms_web_key_act(handle, action);
+        } else if (e.type === 'keydown' && target && target.tagName === 'INPUT' && (e.mods & 14) === 0) {
+          FormsWeb.typeInto(target, e.key);
+        }
+      } else {
+        var element = document.getElementById(e.id);
+        if (!element) continue;
+        if (e.type === 'mousedown') {
+          element.focus();
+        } else if (element.classList.contains('radio')) {
+          _forms_web_radio_click(element.formsHandle);
+        } else if (element.classList.contains('button')) {
+          _forms_web_button_click(element.formsHandle);
+        }
+      }
+    }
+    kept.length = 0;
+  },
+
+  // A key typed into a field, as the field takes it: a character replaces
+  // the selection, Backspace and Delete remove it or the character beside
+  // the caret.
+  typeInto: function (field, key) {
+    var start = field.selectionStart || 0, end = field.selectionEnd || 0;
+    if (key.length === 1) {
+      if (_forms_web_typed_length_fits(field.value.length - (end - start) + 1)) field.setRangeText(key, start, end, 'end');
+    } else if (key === 'Backspace' || key === 'Delete') {
+      if (start === end) {
+        if (key === 'Backspace' && start > 0) start -= 1;
+        if (key === 'Delete' && end < field.value.length) end += 1;
+      }
+      field.setRangeText('', start, end, 'end');
+    }
   },
 
   screenSize: function () {

@@ -3,8 +3,6 @@
 // escapes a handler shown in the error box. Exported to forms/web/dom.js.
 #include <emscripten.h>
 
-#include <exception>
-
 #include "forms/application.h"
 #include "forms/field.h"
 #include "forms/message_box.h"
@@ -13,23 +11,6 @@
 #include "forms/web/keyboard.h"
 #include "forms/web/native_control.h"
 
-namespace forms::web {
-namespace {
-
-template <typename Handler>
-void Guarded(Handler handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
-  } catch (...) {
-    ShowErrorBox("Unknown exception");
-  }
-}
-
-}  // namespace
-}  // namespace forms::web
-
 extern "C" {
 
 // What the key does on the control of `element` (forms/web/keyboard.h);
@@ -37,8 +18,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int forms_web_key_action(int element, int key, int modifiers, int down) {
   const forms::Control* control = forms::web::ControlOfElement(element);
   if (control == nullptr) return 0;
-  return static_cast<int>(
-      forms::web::KeyActionFor(*control, static_cast<forms::web::Key>(key), modifiers, down != 0));
+  return static_cast<int>(forms::web::KeyActionFor(*control, static_cast<forms::web::Key>(key), modifiers, down != 0));
 }
 
 // Carries out what forms_web_key_action said. May open a message box, and
@@ -46,19 +26,19 @@ EMSCRIPTEN_KEEPALIVE int forms_web_key_action(int element, int key, int modifier
 EMSCRIPTEN_KEEPALIVE void forms_web_key_act(int element, int action) {
   forms::Control* control = forms::web::ControlOfElement(element);
   if (control == nullptr) return;
-  forms::web::Guarded([control, action] { forms::web::Act(*control, static_cast<forms::web::KeyAction>(action)); });
+  forms::RunGuarded([control, action] { forms::web::Act(*control, static_cast<forms::web::KeyAction>(action)); });
 }
 
 // A press and release of the mouse inside a radio button.
 EMSCRIPTEN_KEEPALIVE void forms_web_radio_click(int element) {
   if (auto* radio = dynamic_cast<forms::RadioButton*>(forms::web::ControlOfElement(element)))
-    forms::web::Guarded([radio] { radio->Check(); });
+    forms::RunGuarded([radio] { radio->Check(); });
 }
 
 // A click of a push button by the mouse (or a screen reader's default action).
 EMSCRIPTEN_KEEPALIVE void forms_web_button_click(int element) {
   if (auto* button = dynamic_cast<forms::PushButton*>(forms::web::ControlOfElement(element)))
-    forms::web::Guarded([button] { button->Click(); });
+    forms::RunGuarded([button] { button->Click(); });
 }
 
 // The browser's language changed: the user's regional settings.

@@ -66,8 +66,12 @@ Size Form::ScrollExtent() const {
 void Form::Show() {
   PrepareForReaders(*this);
   web::dom::ShowWindow();
-  // The page is active once it is shown: the first tab stop takes the focus.
-  if (Control* first = NextTabStop(*this, nullptr, true)) first->SetFocus();
+  // The page is active once it is shown: the first tab stop takes the focus,
+  // unless a control has it already (the page held the window before the
+  // program came, and gave it the focus then).
+  if (FocusedControl() == nullptr) {
+    if (Control* first = NextTabStop(*this, nullptr, true)) first->SetFocus();
+  }
   web::dom::MarkReady();
 }
 

@@ -21,6 +21,7 @@
 #include "forms/accessible.h"
 #include "forms/field.h"
 #include "forms/form.h"
+#include "forms/message_box.h"
 #include "forms/win32/native.h"
 
 namespace forms::win32 {

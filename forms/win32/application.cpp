@@ -2,6 +2,7 @@
 // icons of the resource MAINICON, a window of no size that hears the
 // system's broadcasts, and the event loop.
 #include "forms/application.h"
+#include "forms/message_box.h"
 
 #include <stdexcept>
 
@@ -26,7 +27,7 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
   if (message == WM_SETTINGCHANGE || (message == taskbar_created && taskbar_created != 0)) {
     // What the settings are read for, and how (the thread's locale included),
     // is the program's hook's business.
-    if (instance != nullptr) win32::RunGuarded([] { instance->SettingsChanged(); });
+    if (instance != nullptr) RunGuarded([] { instance->SettingsChanged(); });
     return 0;
   }
   switch (message) {

@@ -196,16 +196,6 @@ LRESULT CallBaseProc(NativeControl& native, HWND hwnd, UINT message, WPARAM wpar
                          : DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-void RunGuarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
-  } catch (...) {
-    ShowErrorBox("Unknown exception");
-  }
-}
-
 void DispatchCommand(WPARAM wparam, LPARAM lparam) {
   if (HIWORD(wparam) != BN_CLICKED) return;
   NativeControl* native = NativeControl::FromHwnd(reinterpret_cast<HWND>(lparam));

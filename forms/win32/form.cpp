@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/control_measures.h"
+#include "forms/message_box.h"
 #include "forms/tab_order.h"
 #include "forms/win32/native.h"
 
@@ -70,7 +71,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
       if (!native->activated_before) {
         native->activated_before = true;
         if (Control* first = NextTabStop(*form, nullptr, true)) {
-          win32::RunGuarded([first] { win32::FocusFromKeyboard(*first); });
+          RunGuarded([first] { win32::FocusFromKeyboard(*first); });
           return 0;
         }
       } else if (native->saved_focus != nullptr && IsWindow(native->saved_focus)) {

@@ -3,6 +3,7 @@
 // controls of one container, Enter on the push button that has the focus,
 // and nothing for Enter, Esc and Tab anywhere else.
 #include "forms/form.h"
+#include "forms/message_box.h"
 #include "forms/push_button.h"
 #include "forms/tab_order.h"
 #include "forms/win32/message_box_keys.h"

@@ -135,10 +135,6 @@ LRESULT CallBaseProc(NativeControl& native, HWND hwnd, UINT message, WPARAM wpar
 // controls below a container that have no font of their own take its new one.
 void ApplyFont(Control& control);
 
-// Runs a handler of the program; an exception that escapes it is shown in
-// the default error box, and the program goes on.
-void RunGuarded(const std::function<void()>& handler);
-
 // Passes a BN_CLICKED of a child button to its control.
 void DispatchCommand(WPARAM wparam, LPARAM lparam);
 

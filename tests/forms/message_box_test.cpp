@@ -4,8 +4,11 @@
 // it was asked for and runs the test's hook while it is "open".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "forms/application.h"
 #include "forms/message_box.h"
@@ -48,13 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"wrapped_text", {400, 39}, false, 96, {}, {12, 8, 400, 39}, {174, 57, 75, 25}, {424, 90}},
         // The icon is taller than one line of text.
         LayoutCase{"icon", {100, 13}, true, 96, {12, 8, 32, 32}, {54, 8, 100, 13}, {45, 50, 75, 25}, {166, 83}},
-        LayoutCase{"icon_shorter_than_text", {100, 52}, true, 96, {12, 8, 32, 32}, {54, 8, 100, 52},
-                   {45, 70, 75, 25}, {166, 103}},
+        LayoutCase{"icon_shorter_than_text",
+                   {100, 52},
+                   true,
+                   96,
+                   {12, 8, 32, 32},
+                   {54, 8, 100, 52},
+                   {45, 70, 75, 25},
+                   {166, 103}},
         // At 120 pixels per inch each measure grows by 5/4, rounded: 15, 10,
         // 13 (12.5), 40, 94 (93.75), 31 (31.25).
         LayoutCase{"120_dpi", {100, 16}, false, 120, {}, {15, 10, 100, 16}, {18, 39, 94, 31}, {130, 80}},
-        LayoutCase{"120_dpi_icon", {100, 16}, true, 120, {15, 10, 40, 40}, {68, 10, 100, 16}, {44, 63, 94, 31},
-                   {183, 104}}),
+        LayoutCase{
+            "120_dpi_icon", {100, 16}, true, 120, {15, 10, 40, 40}, {68, 10, 100, 16}, {44, 63, 94, 31}, {183, 104}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.tag); });
 
 TEST(BoxWrapWidth, IsHalfTheScreenAndAtLeastOnePixel) {
@@ -165,5 +174,40 @@ TEST_F(BoxRulesWithApplication, WhileTheProgramEndsABoxReturnsAtOnceUnshown) {
   EXPECT_EQ(memory_toolkit::shown_boxes.size(), 1u);
   EXPECT_FALSE(app_->AnyBoxOpen());
 }
+
+// An exception that escapes a handler: the error box with its message, or
+// "Unknown exception" for one that is no std::exception; the program goes on.
+struct EscapeCase {
+  const char* tag;
+  std::function<void()> handler;
+  // The boxes shown, in order: their texts, the error box's marked "!".
+  std::vector<std::string> boxes;
+};
+
+class EscapedException : public BoxRulesWithApplication, public testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapedException, IsShownInTheErrorBox) {
+  forms::RunGuarded(GetParam().handler);
+  std::vector<std::string> shown;
+  for (const memory_toolkit::ShownBox& box : memory_toolkit::shown_boxes) {
+    EXPECT_EQ(box.caption, "Tessavo");
+    shown.push_back((box.icon == forms::BoxIcon::Error ? "!" : "") + box.text);
+  }
+  EXPECT_EQ(shown, GetParam().boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, EscapedException,
+    testing::Values(EscapeCase{"none", [] {}, {}},
+                    EscapeCase{"standard", [] { throw std::range_error("out of range"); }, {"!out of range"}},
+                    EscapeCase{"other", [] { throw 42; }, {"!Unknown exception"}},
+                    // A box the handler showed before it threw stays the first.
+                    EscapeCase{"after_a_box",
+                               [] {
+                                 forms::ShowMessage("first");
+                                 throw std::runtime_error("then this");
+                               },
+                               {"first", "!then this"}}),
+    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.tag); });
 
 }  // namespace

@@ -38,15 +38,20 @@ self.addEventListener('activate', (event) => {
 
 // Cache first: whatever is in the cache is answered from it without asking
 // the server; anything else (a file of another site, the single-file page)
-// goes to the network as if there were no worker.
+// goes to the network as if there were no worker. The page is kept under the
+// site's root alone, and its other name, index.html, is answered from there.
+const PAGE = new URL('index.html', SCOPE).href;
 // The cache is opened once for as long as the worker runs: a repeat visit
 // asks it for the page and four or five files in a row.
 let opened = null;
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   opened = opened || caches.open(CACHE);
+  const navigate = event.request.mode === 'navigate';
+  const url = new URL(event.request.url);
+  const asked = navigate && url.origin + url.pathname === PAGE ? SCOPE : event.request;
   event.respondWith(
     opened
-      .then((cache) => cache.match(event.request, { ignoreSearch: event.request.mode === 'navigate' }))
+      .then((cache) => cache.match(asked, { ignoreSearch: navigate }))
       .then((cached) => cached || fetch(event.request)));
 });

@@ -4,8 +4,10 @@
 #
 #   cmake -DTEMPLATE=site/sw.js -DSITE_DIR=<site> -DFILES=index.html,classic.css,... -P write_service_worker.cmake
 #
-# FILES are paths inside SITE_DIR, separated by commas; the site's root "./" is kept as well, the
-# address a visitor types, answered with index.html.
+# FILES are paths inside SITE_DIR, separated by commas. The page index.html
+# is kept once, under the site's root "./", the address a visitor types (the
+# worker answers index.html from it too): the page is the largest of the
+# files but the module, and two copies would be downloaded twice.
 foreach(var TEMPLATE SITE_DIR FILES)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "write_service_worker.cmake: ${var} is not given")
@@ -14,11 +16,17 @@ endforeach()
 
 string(REPLACE "," ";" FILES "${FILES}")
 set(summary "")
-set(precache "'./'")
+set(precache "")
 foreach(file IN LISTS FILES)
   file(SHA256 ${SITE_DIR}/${file} digest)
   string(APPEND summary "${file} ${digest}\n")
-  string(APPEND precache ", '${file}'")
+  if(file STREQUAL "index.html")
+    set(file "./")
+  endif()
+  if(precache)
+    string(APPEND precache ", ")
+  endif()
+  string(APPEND precache "'${file}'")
 endforeach()
 string(SHA256 SITE_CONTENT_HASH "${summary}")
 # Twelve hex digits tell versions apart well enough for one site's caches.

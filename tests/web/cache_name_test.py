@@ -21,7 +21,7 @@ def cache_name(cmake, source, site, files):
                     "-P", f"{source}/site/write_service_worker.cmake"], check=True)
     worker = (site / "sw.js").read_text(encoding="utf-8")
     listed = re.search(r"const FILES = \[(.*?)\];", worker).group(1)
-    assert re.findall(r"'([^']+)'", listed) == ["./"] + files, f"listed {listed}"
+    assert re.findall(r"'([^']+)'", listed) == ["./" if f == "index.html" else f for f in files], f"listed {listed}"
     return re.search(r"const CACHE = '(tessavo-[0-9a-f]{12}) ' \+ SCOPE;", worker).group(1)
 
 

@@ -53,7 +53,7 @@ def check_files(site):
     files = re.findall(r"'([^']+)'", re.search(r"const FILES = \[(.*?)\];", worker).group(1))
     missing = [f for f in files if f != "./" and not (site / f).is_file()]
     assert not missing, f"sw.js keeps files the site has not: {missing}"
-    for needed in ("index.html", "classic.css", "tessavo.js", "tessavo.wasm", "icon-192.png", "icon-512.png"):
+    for needed in ("./", "classic.css", "tessavo.js", "tessavo.wasm", "icon-192.png", "icon-512.png"):
         assert needed in files, f"sw.js does not keep {needed}"
 
 

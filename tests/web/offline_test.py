@@ -7,7 +7,8 @@ with the server gone.
 The first load registers the service worker; once it controls the page,
 the server is stopped (its port closed, as when the network is gone), the
 page is reloaded, and a length typed into Edit3 must give the budget's
-verdict after a press of Button1.
+verdict after a press of Button1; the page is there by its other name
+(index.html) too.
 """
 
 import sys
@@ -43,6 +44,10 @@ def main(site):
                 "the reloaded page is not the worker's"
             text, colour = web_session.calculate(driver, "10")
             assert (text, colour) == (SHORT_AT_10_KM, RED), f"offline verdict {text!r} in {colour}"
+
+            # The page's other name, kept once under the site's root.
+            driver.get(server.url("index.html"))
+            web_session.wait_ready(driver)
     finally:
         server.stop()
     print("web.offline: the page reloaded with the server stopped and calculated:", text)

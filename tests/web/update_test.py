@@ -26,7 +26,7 @@ def write_worker(cmake, source, site):
     worker = (site / "sw.js").read_text(encoding="utf-8")
     files = re.findall(r"'([^']+)'", re.search(r"const FILES = \[(.*?)\];", worker).group(1))
     subprocess.run([cmake, f"-DTEMPLATE={source}/site/sw.js", f"-DSITE_DIR={site}",
-                    "-DFILES=" + ",".join(f for f in files if f != "./"),
+                    "-DFILES=" + ",".join("index.html" if f == "./" else f for f in files),
                     "-P", f"{source}/site/write_service_worker.cmake"], check=True)
 
 

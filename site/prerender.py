@@ -3,7 +3,7 @@
 Loads the page built from TEMPLATE in headless chromium from the site folder,
 waits until the program has drawn its window (data-ready), and writes the
 page again with the window's elements in place of the empty #desktop, the
-fields' texts as their values, the control that has the focus named in
+page's title as the program sets it, the fields' texts as their values, the control that has the focus named in
 data-focus, and fit_window.js and early_input.js inline after it. A visitor then sees and can
 read and type into the window while the program still loads; the program
 adopts the elements it finds (forms/web/dom.js) and plays back what was kept
@@ -15,8 +15,10 @@ Run with Debian's /usr/bin/python3 (python3-selenium).
 """
 
 import functools
+import html
 import http.server
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -35,7 +37,7 @@ for (const field of document.querySelectorAll('#desktop input')) {
 }
 const focused = document.activeElement;
 if (focused && focused.id && desktop.querySelector('#' + focused.id)) desktop.setAttribute('data-focus', focused.id);
-return desktop.outerHTML;
+return [desktop.outerHTML, document.title];
 """
 
 
@@ -47,8 +49,8 @@ class _Quiet(http.server.SimpleHTTPRequestHandler):
 
 
 def draw(site, page_name):
-    """The #desktop element of the page after the program drew it; None where
-    no browser can be driven here."""
+    """The #desktop element of the page after the program drew it and the
+    page's title then; None where no browser can be driven here."""
     try:
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
@@ -94,14 +96,17 @@ def main(argv):
     draft = ".prerender.html"
     shutil.copyfile(template, os.path.join(site, draft))
     try:
-        desktop = draw(site, draft)
+        drawn = draw(site, draft)
     finally:
         os.remove(os.path.join(site, draft))
-    if desktop is None:
+    if drawn is None:
         print("prerender.py: no chromium and selenium here; the page gets its window when the program runs")
     else:
+        desktop, title = drawn
         script = "".join(open(path, encoding="utf-8").read() for path in (fit_window, early_input))
         page = page.replace(empty, desktop + "\n<script>\n" + script + "</script>")
+        # The title the program gives the page (the application title).
+        page = re.sub(r"<title>.*?</title>", lambda _: "<title>" + html.escape(title) + "</title>", page, count=1)
     with open(out, "w", encoding="utf-8") as file:
         file.write(page)
     return 0

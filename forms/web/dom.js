@@ -56,6 +56,9 @@ var FormsWeb = {
   // window's (then the browser's own use of it is stopped) and then acts on
   // it, which may open a box and return only when the box has closed.
   onKey: function (e, down) {
+    // A box or panel also hears the keys of the controls inside it (an arrow
+    // or a blank in a field bubbles up): those are not its own.
+    if (e.target !== e.currentTarget) return;
     var key = FormsWeb.keyCode(e.key);
     if (key === 0 || e.isComposing || FormsWeb.boxes > 0) return;
     var handle = e.currentTarget.formsHandle;

@@ -9,13 +9,7 @@ program=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-passed=0
-failed=0
-check() {
-  local name=$1
-  shift
-  if "$@"; then echo "PASS: $name"; passed=$((passed + 1)); else echo "FAIL: $name"; failed=$((failed + 1)); fi
-}
+. "$(dirname "$0")/../lib/checks.sh"
 # Runs the program with the given arguments; keeps its status, output and
 # messages for the checks that follow.
 run() {
@@ -93,5 +87,4 @@ run "$program" -m , "$dir/long.csv"
 check "30000 links: 30001 lines out" test "$(wc -l <"$dir/out")" -eq 30001
 check "no progress line off a terminal" bash -c "! grep -q 'links/s' '$dir/err'"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

@@ -13,27 +13,21 @@ help=$("$program" --help) || { echo "FAIL: --help exits with $?"; exit 1; }
 options=$(printf '%s\n' "$help" | sed -n 's/^  \(-[^ ]*\).*/\1/p' | tr ',' '\n')
 [ -n "$options" ] || { echo "FAIL: no options found in --help"; exit 1; }
 
-failed=0
+. "$(dirname "$0")/../lib/checks.sh"
+# Whether the manual page describes OPTION: groff writes each hyphen of an
+# option as \-.
+in_manual() {
+  local escaped=${1//-/\\\\-}
+  grep -q -- "^\.[BI]R* .*${escaped}\b" "$manual" || grep -q -- "^\.B ${escaped}$" "$manual"
+}
 for option in $options; do
-  # groff writes each hyphen of an option as \-.
-  escaped=${option//-/\\\\-}
-  if grep -q -- "^\.[BI]R* .*${escaped}\b" "$manual" || grep -q -- "^\.B ${escaped}$" "$manual"; then
-    echo "PASS: $option is in the manual page"
-  else
-    echo "FAIL: $option is in --help but not among the manual page's options"
-    failed=1
-  fi
+  check "$option of --help is among the manual page's options" in_manual "$option"
 done
 
 # The options the manual page describes (.TP items under OPTIONS) are all in --help.
 described=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$manual" | grep -A1 '^\.TP' | grep '^\.B' | tr -d '\\' |
   grep -o -- '--[a-z-]*[a-z]\|-[a-z]\b')
 for option in $described; do
-  if printf '%s\n' "$options" | grep -qx -- "$option"; then
-    echo "PASS: $option of the manual page is in --help"
-  else
-    echo "FAIL: $option is in the manual page but not in --help"
-    failed=1
-  fi
+  check "$option of the manual page is in --help" grep -qx -- "$option" <<<"$options"
 done
-exit $failed
+checks_summary

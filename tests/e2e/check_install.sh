@@ -12,13 +12,7 @@ app_id=$3
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 
-passed=0
-failed=0
-check() {
-  local name=$1
-  shift
-  if "$@"; then echo "PASS: $name"; passed=$((passed + 1)); else echo "FAIL: $name"; failed=$((failed + 1)); fi
-}
+. "$(dirname "$0")/../lib/checks.sh"
 entry_value() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
 
 program="$prefix/bin/tessavo"
@@ -36,5 +30,4 @@ check "entry has search keywords" grep -q '^Keywords=.' "$entry"
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 check "metadata installed under the entry's id" grep -qF "<launchable type=\"desktop-id\">$app_id.desktop<" "$metainfo"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

@@ -11,6 +11,8 @@
 # machine may take a while to paint.
 
 window_checks_images="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xwd_image.py"
+# check, fatal (a check that the steps after it depend on) and checks_summary.
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh"
 main_caption="Tessavo калькулятор"
 green="0 128 0"
 red="255 0 0"
@@ -18,27 +20,7 @@ black="0 0 0"
 # Tab stops from the first field to the calculate button at start.
 tabs_to_button=15
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    echo "PASS: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $name"
-    failed=$((failed + 1))
-  fi
-}
-# A check that the steps after it depend on.
-fatal() { check "$@" || return 1; }
 is() { [ "$1" "$2" "$3" ]; }
-# Prints the count and tells whether every check passed.
-checks_summary() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-}
 
 key() { xdotool key --clearmodifiers "$@"; }
 press_calculate() {

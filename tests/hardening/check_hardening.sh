@@ -12,17 +12,14 @@
 # time, which the file may not have; the build adds it with the rest.
 set -eu
 program=$1
-fail=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "MISSING: $1"; fail=1; fi
-}
-check "PIE" "readelf -hW '$program' | grep -q 'Type: *DYN' && readelf -dW '$program' | grep -q 'FLAGS_1.*PIE'"
-check "RELRO segment" "readelf -lW '$program' | grep -q GNU_RELRO"
-check "immediate binding" "readelf -dW '$program' | grep -Eq 'BIND_NOW|FLAGS_1.*NOW'"
-check "non-executable stack" "readelf -lW '$program' | grep GNU_STACK | grep -qv 'RWE'"
-check "stack protector" "readelf -sW --dyn-syms '$program' | grep -q '__stack_chk_fail'"
+. "$(dirname "$0")/../lib/checks.sh"
+check "PIE" eval "readelf -hW '$program' | grep -q 'Type: *DYN' && readelf -dW '$program' | grep -q 'FLAGS_1.*PIE'"
+check "RELRO segment" eval "readelf -lW '$program' | grep -q GNU_RELRO"
+check "immediate binding" eval "readelf -dW '$program' | grep -Eq 'BIND_NOW|FLAGS_1.*NOW'"
+check "non-executable stack" eval "readelf -lW '$program' | grep GNU_STACK | grep -qv 'RWE'"
+check "stack protector" eval "readelf -sW --dyn-syms '$program' | grep -q '__stack_chk_fail'"
 if [ "$(uname -m)" = x86_64 ]; then
   check "control-flow protection" \
-    "objdump -d --no-show-raw-insn --disassemble=main '$program' | grep -A1 '<main>:' | grep -q endbr64"
+    eval "objdump -d --no-show-raw-insn --disassemble=main '$program' | grep -A1 '<main>:' | grep -q endbr64"
 fi
-exit $fail
+checks_summary

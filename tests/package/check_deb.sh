@@ -10,12 +10,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
 allowed="$root/cmake/deb/lintian-allowed-tags"
 
-failed=0
-check() {
-  local name=$1
-  shift
-  if "$@"; then echo "PASS: $name"; else echo "FAIL: $name"; failed=$((failed + 1)); fi
-}
+. "$root/tests/lib/checks.sh"
 
 rm -rf "$build/package"
 cpack --config "$build/CPackConfig.cmake" -B "$build/package" >/dev/null
@@ -89,4 +84,4 @@ apt_get purge tessavo >/dev/null
 check "purged: nothing left" bash -c "! test -e /usr/bin/tessavo-batch && ! test -e /usr/bin/tessavo &&
                                        ! test -e $entry && ! test -e /usr/share/metainfo/$app_id.metainfo.xml"
 
-[ "$failed" -eq 0 ]
+checks_summary

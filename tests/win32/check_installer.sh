@@ -21,8 +21,7 @@ target='C:\TessavoInstallTest'
 dir="$prefix/drive_c/TessavoInstallTest"
 menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tessavo калькулятор"
 
-failed=0
-check() { if "${@:2}"; then echo "PASS: $1"; else echo "FAIL: $1"; failed=1; fi; }
+. "$here/../lib/checks.sh"
 file "$installer" | grep -q 'PE32+ executable.*x86-64'
 check "the installer is a 64-bit program" test $? -eq 0
 wine "$installer" /S "/D=$target"
@@ -42,4 +41,4 @@ check "the uninstaller removes the program" test ! -e "$dir/tessavo.exe"
 check "and its licence" test ! -e "$dir/LICENSE.txt"
 check "and the Start menu entry" test ! -e "$menu/Tessavo калькулятор.lnk"
 rm -rf "$dir"
-exit $failed
+checks_summary

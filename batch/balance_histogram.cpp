@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "batch/waterfall.h"
+#include "budget/verdict_colour.h"
 
 namespace batch {
 namespace {
@@ -19,8 +20,8 @@ constexpr double kBottom = 200;
 constexpr int kMostBars = 60;
 constexpr int kMostXLabels = 12;
 
-constexpr std::string_view kGreen = "#008000";
-constexpr std::string_view kRed = "#ff0000";
+constexpr std::string_view kGreen = budget::kVerdictGreenCss;
+constexpr std::string_view kRed = budget::kVerdictRedCss;
 constexpr std::string_view kInk = "#202020";
 
 // Bar widths in tenths of a dB: 1, 2, 5 times a power of ten.

@@ -6,6 +6,7 @@
 
 #include "batch/columns.h"
 #include "batch/waterfall.h"
+#include "budget/verdict_colour.h"
 
 namespace batch {
 namespace {
@@ -37,9 +38,10 @@ th.user, td.user { min-width: 6em; max-width: 16em; overflow-wrap: break-word; }
 th.chart, td.chart, th.verdict, td.verdict { position: sticky; background: #fff; box-shadow: inset 1px 0 #c8c8c8; }
 th.chart, td.chart { right: 0; box-sizing: content-box; }
 th.chart, th.verdict { background: #f0f0f0; }
-.ok { color: #008000; }
-.short, .fail { color: #ff0000; }
-td.verdict { min-width: 15em; }
+)";
+
+// The rest of the style, after the verdict's colours (HtmlReport::Head).
+constexpr std::string_view kPageStyleRest = R"(td.verdict { min-width: 15em; }
 .warn { color: #a05a00; font-size: 11px; }
 svg { display: block; }
 )";
@@ -117,6 +119,9 @@ void AppendUserCell(std::string_view cell, std::string_view text, std::string_vi
 
 void HtmlReport::Head(double chart_width, std::string& out) const {
   out.append(kPageStart);
+  out.append(".ok { color: ").append(budget::kVerdictGreenCss).append("; }\n");
+  out.append(".short, .fail { color: ").append(budget::kVerdictRedCss).append("; }\n");
+  out.append(kPageStyleRest);
   // The chart column as wide as its widest chart, and the verdict column
   // stuck just left of it.
   const int width = static_cast<int>(std::ceil(std::max(chart_width, 100.0)));

@@ -9,6 +9,7 @@
 #include "budget/decimal_text.h"
 #include "budget/errors.h"
 #include "budget/extended.h"
+#include "budget/verdict_colour.h"
 
 namespace batch {
 namespace {
@@ -32,8 +33,8 @@ constexpr double kLineHeight = 12;
 // A P or S label longer than this is cut, with the whole text on hover.
 constexpr std::size_t kMaxLabelChars = 16;
 
-constexpr std::string_view kGreen = "#008000";  // the verdict label's colours
-constexpr std::string_view kRed = "#ff0000";
+constexpr std::string_view kGreen = budget::kVerdictGreenCss;  // the verdict label's colours
+constexpr std::string_view kRed = budget::kVerdictRedCss;
 constexpr std::string_view kPowerColour = "#808080";
 constexpr std::string_view kPowerLabelColour = "#606060";  // darker than its bar, to be read on white
 constexpr std::string_view kInk = "#202020";

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "budget/verdict_colour.h"
+
 namespace forms {
 
 struct Colour {
@@ -12,7 +14,8 @@ struct Colour {
   friend bool operator==(const Colour&, const Colour&) = default;
 };
 
-inline constexpr Colour kGreen{0, 128, 0};
-inline constexpr Colour kRed{255, 0, 0};
+// The verdict's colours, whose numbers the batch report shares.
+inline constexpr Colour kGreen{budget::kVerdictGreen.red, budget::kVerdictGreen.green, budget::kVerdictGreen.blue};
+inline constexpr Colour kRed{budget::kVerdictRed.red, budget::kVerdictRed.green, budget::kVerdictRed.blue};
 
 }  // namespace forms

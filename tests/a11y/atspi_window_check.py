@@ -5,10 +5,14 @@ bus as Orca would, not through the toolkit's in-process interfaces.
 Run by run_atspi_test.sh inside its own D-Bus session and X screen.
 Usage: atspi_window_check.py APPLICATION_NAME
 """
+import os
 import sys
 import time
 
 import pyatspi
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from checks import Checks  # noqa: E402
 
 DEADLINE_S = 60  # a generous bound for a busy machine; a wait ends as soon as its condition holds
 
@@ -24,13 +28,8 @@ RESULTS = [
 ]
 RADIOS = {"1310": False, "1550": True, "x2": False, "x4": False, "x8": False, "x16": False}
 
-failures = []
-
-
-def check(name, ok, detail=""):
-    print(("PASS: " if ok else "FAIL: ") + name + (f" ({detail})" if detail and not ok else ""))
-    if not ok:
-        failures.append(name)
+checks = Checks()
+check = checks.check
 
 
 def wait_for(what, probe):
@@ -144,8 +143,7 @@ def main():
         if node is not None:
             check(f"result {caption!r} reads {value} after the press", text_of(node) == value, repr(text_of(node)))
 
-    print(f"{len(failures)} failed")
-    return 1 if failures else 0
+    return checks.summary()
 
 
 if __name__ == "__main__":

@@ -24,8 +24,11 @@ import re
 import subprocess
 import sys
 
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "lib"), os.path.join(HERE, "..", "..", "scripts", "lib")]
+import chromium  # noqa: E402
+from checks import Checks, skip  # noqa: E402
+
 WIDTH = 1600
 
 HEADER = "link;site;comment;tx_power;rx_sensitivity;trunk_count;fusion_count;connector_count"
@@ -132,33 +135,13 @@ def overlap(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
-class Checks:
-    def __init__(self):
-        self.failed = 0
-
-    def check(self, name, ok, detail=""):
-        print(("PASS: " if ok else "FAIL: ") + name + ("" if ok or not detail else f" ({detail})"))
-        if not ok:
-            self.failed += 1
-
-
-def skip(reason):
-    print("SKIP: " + reason)
-    sys.exit(77)
-
-
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     program, out_dir = sys.argv[1], os.path.abspath(sys.argv[2])
-    for tool in (CHROMIUM, CHROMEDRIVER):
-        if not os.access(tool, os.X_OK):
-            skip(f"{tool} is not installed")
-    try:
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-    except ImportError:
-        skip("python3-selenium is not installed")
+    missing = chromium.missing()
+    if missing:
+        skip("missing " + ", ".join(missing))
 
     os.makedirs(out_dir, exist_ok=True)
     reports = {}
@@ -175,21 +158,14 @@ def main():
         if name == "p-and-s":  # each link's power, to find its label
             powers.update((line.split(";")[0], line.split(";")[3]) for line in lines)
 
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for argument in ("--headless", "--no-sandbox", "--disable-gpu", f"--window-size={WIDTH},1000",
-                     "--lang=ru", "--hide-scrollbars"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     checks = Checks()
-    try:
-        facts = {}
+    facts = {}
+    with chromium.Chromium(width=WIDTH, height=1000, extra=("--lang=ru", "--hide-scrollbars"),
+                           prefix="report-layout-chromium-") as browser:
         for name, path in reports.items():
-            driver.get("file://" + path)  # returns once the page has loaded
-            driver.save_screenshot(os.path.join(out_dir, name + ".png"))
-            facts[name] = driver.execute_script(PAGE_FACTS, powers)
-    finally:
-        driver.quit()
+            browser.driver.get("file://" + path)  # returns once the page has loaded
+            browser.driver.save_screenshot(os.path.join(out_dir, name + ".png"))
+            facts[name] = browser.driver.execute_script(PAGE_FACTS, powers)
 
     for name, page in facts.items():
         outside = [c["name"] or "histogram" for c in page["charts"]
@@ -233,8 +209,7 @@ def main():
         checks.check(f"{name}: a short input shown whole, with no summary",
                      not facts[name]["notice"] and not any(c["summary"] for c in facts[name]["charts"]))
 
-    print(f"{checks.failed} failed; screenshots in {out_dir}")
-    sys.exit(1 if checks.failed else 0)
+    sys.exit(checks.summary(f"screenshots in {out_dir}"))
 
 
 if __name__ == "__main__":

@@ -18,20 +18,18 @@ they were made from; the page and its screenshot are left in OUT_DIR.
 Exits 77 (skipped) when chromium, chromedriver or selenium is missing.
 """
 
-import functools
-import http.server
 import json
 import os
 import shutil
 import struct
 import sys
-import tempfile
-import threading
 import zlib
 
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "forms", "web"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "..", "forms", "web"), os.path.join(HERE, "..", "lib"),
+                os.path.join(HERE, "..", "..", "scripts", "lib")]
+import chromium  # noqa: E402
+from checks import Checks, skip  # noqa: E402
 
 # (text, pixels per em, width, line height): the calculator's labels at
 # character height 11 (the 13-pixel strike) and the blank label at 13 (16).
@@ -62,11 +60,6 @@ LABELS = [
 
 ROW_PITCH = 24  # vertical distance between the labels' lines, in CSS pixels
 LEFT = 10
-
-
-def skip(reason):
-    print("SKIP: " + reason)
-    sys.exit(77)
 
 
 def page(ppems):
@@ -169,33 +162,13 @@ def expected_pixels(text, strike, cmap, left, top):
     return pixels
 
 
-class Checks:
-    def __init__(self):
-        self.failed = 0
-
-    def check(self, name, ok, detail=""):
-        print(("PASS: " if ok else "FAIL: ") + name + ("" if ok or not detail else f" ({detail})"))
-        if not ok:
-            self.failed += 1
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, format, *args):  # the test's own output only
-        pass
-
-
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     font_dir, source_font, out_dir = (os.path.abspath(a) for a in sys.argv[1:])
-    for tool in (CHROMIUM, CHROMEDRIVER):
-        if not os.access(tool, os.X_OK):
-            skip(f"{tool} is not installed")
-    try:
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-    except ImportError:
-        skip("python3-selenium is not installed")
+    missing = chromium.missing()
+    if missing:
+        skip("missing " + ", ".join(missing))
     from fontTools.ttLib import TTFont
     from pixel_font import read_strike
 
@@ -211,28 +184,14 @@ def main():
     with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
         f.write(page(ppems))
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=site))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-
-    profile = tempfile.mkdtemp(prefix="dialog-face-chromium-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     f"--user-data-dir={profile}", "--window-size=500,700", "--force-device-scale-factor=1",
-                     "--hide-scrollbars"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    try:
+    with chromium.Server(site) as server, chromium.Chromium(
+            width=500, height=700, extra=("--force-device-scale-factor=1", "--hide-scrollbars"),
+            prefix="dialog-face-chromium-") as browser:
+        driver = browser.driver
         driver.set_script_timeout(60)
-        driver.get(url)  # returns once the page has loaded
+        driver.get(server.url("index.html"))  # returns once the page has loaded
         facts = driver.execute_async_script(MEASURE, [{"ppem": p, "family": f"Tessavo Dialog {p}"} for p in ppems])
         png = driver.get_screenshot_as_png()
-    finally:
-        driver.quit()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
     with open(os.path.join(out_dir, "dialog-face.png"), "wb") as f:
         f.write(png)
     with open(os.path.join(out_dir, "dialog-face.json"), "w", encoding="utf-8") as f:
@@ -274,8 +233,7 @@ def main():
         checks.check(f"{name}: the strike's pixels exactly", not missing and not extra,
                      f"{len(missing)} missing, {len(extra)} extra of {len(want)}")
         checks.check(f"{name}: no grey edges", grey == 0, f"{grey} grey pixels")
-    print(f"{checks.failed} failed" if checks.failed else "all passed")
-    return 1 if checks.failed else 0
+    return checks.summary()
 
 
 if __name__ == "__main__":

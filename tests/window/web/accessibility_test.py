@@ -15,6 +15,7 @@ driver or selenium is missing.
 """
 
 import json
+import os
 import sys
 import time
 
@@ -85,15 +86,19 @@ class AxTree:
         return "".join(parts)
 
 
-class Checks:
-    def __init__(self):
-        self.played = 0
-        self.failures = []
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
+import checks  # noqa: E402
+
+
+class Checks(checks.Checks):
+    """Each control's facts as named checks; `failures` repeated at the end."""
+
+    @property
+    def played(self):
+        return self.count
 
     def expect(self, tag, what, actual, expected):
-        self.played += 1
-        if actual != expected:
-            self.failures.append(f"FAIL {tag}: {what}: got {actual!r}, expected {expected!r}")
+        return super().expect(f"{tag}: {what}", actual, expected)
 
 
 def main(argv):

@@ -4,7 +4,8 @@
 Generates inputs of 10^4 and 10^6 links (bench/batch_memory.py's links),
 runs each given tessavo-batch over them with --report, and opens each page
 from disk in Debian's chromium (through chromedriver and python3-selenium,
---headless --no-sandbox --disable-gpu, a window 1,600 pixels wide). Prints
+scripts/lib/chromium.py: headless, a fresh profile each time, a window
+1,600 pixels wide). Prints
 the page's size, the first contentful paint and the end of the load event
 as the page's own Performance API gives them, and the machine's load
 average (uptime) at that moment. A page larger than --open-limit MB is
@@ -17,10 +18,11 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "scripts", "lib")]
 import batch_memory  # noqa: E402  the same generated links
+import chromium  # noqa: E402
 
 PAINT = """
 const paint = performance.getEntriesByName('first-contentful-paint')[0];
@@ -41,13 +43,6 @@ def main():
     parser.add_argument("--open-limit", type=float, default=400, help="MB")
     parser.add_argument("--timeout", type=float, default=600, help="seconds a page may take to load")
     args = parser.parse_args()
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--window-size=1600,1000"):
-        options.add_argument(argument)
     with tempfile.TemporaryDirectory(dir="/var/tmp") as work:
         print("| program | links | page (bytes) | first contentful paint (s) | load event end (s) | load average |")
         print("|---|---|---|---|---|---|")
@@ -61,17 +56,16 @@ def main():
                 size = os.path.getsize(page)
                 paint = load = "not opened"
                 if size <= args.open_limit * 1e6:
-                    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-                    driver.set_page_load_timeout(args.timeout)
-                    try:
-                        driver.get("file://" + page)
-                        fcp, end = driver.execute_script(PAINT)
-                        paint = f"{fcp / 1000:.2f}" if fcp is not None else "none"
-                        load = f"{end / 1000:.2f}"
-                    except Exception as error:  # a page that never finishes loading
-                        paint, load = "-", f"over {args.timeout:.0f} ({type(error).__name__})"
-                    finally:
-                        driver.quit()
+                    with chromium.Chromium(width=1600, height=1000, prefix="report-paint-") as browser:
+                        driver = browser.driver
+                        driver.set_page_load_timeout(args.timeout)
+                        try:
+                            driver.get("file://" + page)
+                            fcp, end = driver.execute_script(PAINT)
+                            paint = f"{fcp / 1000:.2f}" if fcp is not None else "none"
+                            load = f"{end / 1000:.2f}"
+                        except Exception as error:  # a page that never finishes loading
+                            paint, load = "-", f"over {args.timeout:.0f} ({type(error).__name__})"
                 os.remove(page)
                 print(f"| {program} | {rows:,} | {size:,} | {paint} | {load} | {load_average()} |", flush=True)
 

@@ -14,18 +14,15 @@ Usage: prerender.py TEMPLATE SITE_DIR FIT_WINDOW_JS EARLY_INPUT_JS OUT
 Run with Debian's /usr/bin/python3 (python3-selenium).
 """
 
-import functools
 import html
-import http.server
 import os
 import re
 import shutil
 import sys
-import tempfile
-import threading
 
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "lib"))
+import chromium  # noqa: E402  the browser and the server, shared with the tests
+
 WAIT_SECONDS = 60
 
 # The page's own elements as the program left them, its texts and checks in
@@ -41,45 +38,15 @@ return [desktop.outerHTML, document.title];
 """
 
 
-class _Quiet(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
-
-
 def draw(site, page_name):
     """The #desktop element of the page after the program drew it and the
     page's title then; None where no browser can be driven here."""
-    try:
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-        from selenium.webdriver.support.ui import WebDriverWait
-    except ImportError:
+    if chromium.missing():
         return None
-    if not (os.access(CHROMIUM, os.X_OK) and os.access(CHROMEDRIVER, os.X_OK)):
-        return None
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(_Quiet, directory=site))
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    profile = tempfile.mkdtemp(prefix="tessavo-prerender-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--accept-lang=ru-RU", f"--user-data-dir={profile}", "--window-size=1024,768"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    try:
-        driver.get(f"http://127.0.0.1:{server.server_address[1]}/{page_name}")
-        WebDriverWait(driver, WAIT_SECONDS).until(
-            lambda d: d.execute_script("return document.documentElement.dataset.ready === '1'"))
-        return driver.execute_script(SNAPSHOT)
-    finally:
-        driver.quit()
-        shutil.rmtree(profile, ignore_errors=True)
-        server.shutdown()
-        server.server_close()
+    with chromium.Server(site) as server, chromium.Chromium(lang="ru-RU", prefix="tessavo-prerender-") as browser:
+        browser.driver.get(server.url(page_name))
+        chromium.wait_ready(browser.driver, WAIT_SECONDS)
+        return browser.driver.execute_script(SNAPSHOT)
 
 
 def main(argv):

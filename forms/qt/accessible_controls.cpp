@@ -1,6 +1,7 @@
 #include "forms/qt/accessible_controls.h"
 
 #include <QAccessibleWidget>
+#include <QPushButton>
 
 #include "forms/accessible.h"
 #include "forms/label.h"
@@ -10,43 +11,102 @@
 namespace forms::qt {
 namespace {
 
-// A label is a static text whose text a screen reader reads through the text
-// interface, as it reads any text on screen: a result label is named by its
-// row (its accessible name) and reads its number, a label without a name of
-// its own is named by its text. An announced label is a status bar.
-class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterface {
+QAccessible::Role QtRoleOf(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::Window:
+      return QAccessible::Window;
+    case AccessibleRole::EditableText:
+      return QAccessible::EditableText;
+    case AccessibleRole::StaticText:
+      return QAccessible::StaticText;
+    case AccessibleRole::StatusBar:
+      return QAccessible::StatusBar;
+    case AccessibleRole::RadioButton:
+      return QAccessible::RadioButton;
+    case AccessibleRole::PushButton:
+      return QAccessible::Button;
+    case AccessibleRole::Grouping:
+      return QAccessible::Grouping;
+    case AccessibleRole::Pane:
+      return QAccessible::Pane;
+  }
+  return QAccessible::Pane;
+}
+
+// A control of the layer, as its facts say, read anew at each question. A
+// reader's press is a click: it presses a push button and checks a radio
+// button, which Qt would otherwise announce as a check box, its own
+// exclusivity being off.
+class AccessibleControl : public QAccessibleWidget {
  public:
-  explicit AccessibleLabel(LabelWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
+  explicit AccessibleControl(QWidget* widget) : QAccessibleWidget(widget) {
+    if (qobject_cast<QRadioButton*>(widget) != nullptr) addControllingSignal(QStringLiteral("toggled(bool)"));
+    if (qobject_cast<QPushButton*>(widget) != nullptr) addControllingSignal(QStringLiteral("clicked()"));
   }
 
-  QAccessible::Role role() const override {
-    return label()->Owner().Announced() ? QAccessible::StatusBar : QAccessible::StaticText;
-  }
+  QAccessible::Role role() const override { return QtRoleOf(Facts().role); }
 
   QString text(QAccessible::Text t) const override {
     switch (t) {
       case QAccessible::Name:
-        return ToQt(AccessibleFactsOf(label()->Owner()).name);
+        return ToQt(Facts().name);
       case QAccessible::Value:
-        return ToQt(AccessibleFactsOf(label()->Owner()).value.value_or(std::string()));
+        return ToQt(Facts().value.value_or(std::string()));
       default:
         return QAccessibleWidget::text(t);
     }
   }
 
   QAccessible::State state() const override {
+    const AccessibleFacts facts = Facts();
     QAccessible::State s = QAccessibleWidget::state();
-    s.focusable = false;
-    s.readOnly = true;
+    s.focusable = facts.focusable;
+    s.focused = facts.focused;
+    s.readOnly = facts.read_only;
+    s.checkable = facts.checkable;
+    s.checked = facts.checked;
+    // How Qt draws a push button now: held down, the window's default.
+    if (const auto* push = qobject_cast<const QPushButton*>(widget())) {
+      s.pressed = push->isDown();
+      s.defaultButton = push->isDefault();
+    }
     return s;
   }
 
-  // The text interface: the label's text, read-only, with no caret and no
-  // selection.
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (Facts().action != AccessibleAction::None) names.prepend(pressAction());
+    return names;
+  }
+  void doAction(const QString& action) override {
+    auto* button = qobject_cast<QAbstractButton*>(widget());
+    if (action == pressAction() && button != nullptr && Facts().action != AccessibleAction::None) {
+      button->click();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ protected:
+  // A reader may ask after the widget has gone: it is told nothing then.
+  AccessibleFacts Facts() const {
+    const auto* stands_for = dynamic_cast<const StandsFor*>(widget());
+    return stands_for != nullptr ? AccessibleFactsOf(stands_for->Owner()) : AccessibleFacts{};
+  }
+};
+
+// A label's text is read through the text interface as well, as a reader
+// reads any text on screen: read-only, with no caret and no selection.
+class AccessibleLabel : public AccessibleControl, public QAccessibleTextInterface {
+ public:
+  explicit AccessibleLabel(LabelWidget* label) : AccessibleControl(label) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return AccessibleControl::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text t) const override { return AccessibleControl::text(t); }
   QString text(int start, int end) const override { return label()->ShownText().mid(start, end - start); }
   int characterCount() const override { return static_cast<int>(label()->ShownText().size()); }
   void selection(int, int* start, int* end) const override { *start = *end = 0; }
@@ -69,62 +129,19 @@ class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterfac
   const LabelWidget* label() const { return static_cast<const LabelWidget*>(widget()); }
 };
 
-class AccessibleGroupBox : public QAccessibleWidget {
- public:
-  explicit AccessibleGroupBox(GroupBoxWidget* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
-
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) {
-      const auto* box = static_cast<const GroupBoxWidget*>(widget());
-      return box->accessibleName().isEmpty() ? box->ShownCaption() : box->accessibleName();
-    }
-    return QAccessibleWidget::text(t);
-  }
-};
-
-// A radio button of the layer: Qt would announce one that is not
-// auto-exclusive as a check box. Pressing it is a click, which checks it.
-class AccessibleRadioButton : public QAccessibleWidget {
- public:
-  explicit AccessibleRadioButton(RadioButtonWidget* button) : QAccessibleWidget(button, QAccessible::RadioButton) {
-    addControllingSignal(QStringLiteral("toggled(bool)"));
-  }
-
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return button()->text();
-    return QAccessibleWidget::text(t);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.checkable = true;
-    s.checked = button()->isChecked();
-    return s;
-  }
-
-  QStringList actionNames() const override { return {pressAction()}; }
-  void doAction(const QString& action) override {
-    if (action == pressAction()) button()->click();
-  }
-
- private:
-  RadioButtonWidget* button() const { return static_cast<RadioButtonWidget*>(widget()); }
-};
-
 QAccessibleInterface* MakeAccessible(const QString& class_name, QObject* object) {
   if (class_name == QLatin1String(LabelWidget::staticMetaObject.className()))
     return new AccessibleLabel(static_cast<LabelWidget*>(object));
-  if (class_name == QLatin1String(GroupBoxWidget::staticMetaObject.className()))
-    return new AccessibleGroupBox(static_cast<GroupBoxWidget*>(object));
-  if (class_name == QLatin1String(PanelWidget::staticMetaObject.className()))
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
-  if (class_name == QLatin1String(RadioButtonWidget::staticMetaObject.className()))
-    return new AccessibleRadioButton(static_cast<RadioButtonWidget*>(object));
+  if (class_name == QLatin1String(GroupBoxWidget::staticMetaObject.className()) ||
+      class_name == QLatin1String(PanelWidget::staticMetaObject.className()) ||
+      class_name == QLatin1String(RadioButtonWidget::staticMetaObject.className()) ||
+      class_name == QLatin1String(PushButtonWidget::staticMetaObject.className()))
+    return new AccessibleControl(static_cast<QWidget*>(object));
   // The main window is a window (a frame to a screen reader), not the
   // scroll area that carries its client area; it is the layer's only
   // top-level scroll area.
   if (class_name == QLatin1String("QScrollArea") && static_cast<QWidget*>(object)->isWindow())
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QtRoleOf(AccessibleRole::Window));
   return nullptr;
 }
 

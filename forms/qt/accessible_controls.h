@@ -3,10 +3,11 @@
 
 namespace forms::qt {
 
-// Installs the accessible descriptions of labels, group boxes and panels.
-// A label with an accessible name (its row's caption) gives its text as its
-// value; one without gives its text as its name. An announced label is a
-// status text. Idempotent.
+// Installs the accessible interfaces of labels, radio buttons, push buttons,
+// group boxes, panels and the main window: each answers with the control's
+// facts (forms/accessible.h) in Qt's words, worked out when a reader asks.
+// A field keeps Qt's own line edit interface, whose name (the one the
+// program gave) and value (its text) are the facts' already. Idempotent.
 void InstallAccessibleControls();
 
 }  // namespace forms::qt

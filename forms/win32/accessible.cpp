@@ -245,11 +245,10 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
     if (!facts) return kGone;
     LONG bits = 0;
     if (facts->focusable) bits |= STATE_SYSTEM_FOCUSABLE;
-    if (facts->focused || (facts->role == AccessibleRole::Window && GetFocus() == hwnd_)) bits |= STATE_SYSTEM_FOCUSED;
+    if (facts->focused) bits |= STATE_SYSTEM_FOCUSED;
     if (facts->checked) bits |= STATE_SYSTEM_CHECKED;
-    if (facts->role == AccessibleRole::StaticText || facts->role == AccessibleRole::StatusBar) {
-      bits |= STATE_SYSTEM_READONLY;
-    }
+    if (facts->read_only) bits |= STATE_SYSTEM_READONLY;
+    // MSAA has no live state: a reader hears a status bar's new name.
     if (!IsWindowVisible(hwnd_)) bits |= STATE_SYSTEM_INVISIBLE;
     state->vt = VT_I4;
     state->lVal = bits;
@@ -296,8 +295,8 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
     }
     std::optional<AccessibleFacts> facts = Facts();
     if (!facts) return kGone;
-    if (facts->role == AccessibleRole::PushButton) *action = NewBstr(L"Нажать");
-    if (facts->role == AccessibleRole::RadioButton) *action = NewBstr(L"Отметить");
+    if (facts->action == AccessibleAction::Press) *action = NewBstr(L"Нажать");
+    if (facts->action == AccessibleAction::Check) *action = NewBstr(L"Отметить");
     return *action != nullptr ? S_OK : DISP_E_MEMBERNOTFOUND;
   }
 
@@ -389,9 +388,9 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
       return Delegate(child, [&](IAccessible& c, VARIANT self) { return c.accDoDefaultAction(self); });
     NativeControl* native = Native();
     if (native == nullptr) return kGone;
-    if (native->Kind() != NativeKind::PushButton && native->Kind() != NativeKind::RadioButton) {
+    const Control* control = native->GetControl();
+    if (control == nullptr || AccessibleFactsOf(*control).action == AccessibleAction::None)
       return DISP_E_MEMBERNOTFOUND;
-    }
     PostMessageW(native->parent->hwnd, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd_));
     return S_OK;
   }
@@ -459,7 +458,7 @@ class AccessibleWindow final : public IAccessible, public IOleWindow {
     NativeControl* native = Native();
     if (native == nullptr) return std::nullopt;
     if (native->GetControl() != nullptr) return AccessibleFactsOf(*native->GetControl());
-    if (native->form != nullptr) return AccessibleFactsOfWindow(native->form->Caption());
+    if (native->form != nullptr) return AccessibleFactsOfWindow(native->form->Caption(), GetFocus() == hwnd_);
     return std::nullopt;
   }
 

@@ -2,6 +2,7 @@
 // to its text, that the mouse passes through.
 #include "forms/label.h"
 
+#include "forms/accessible.h"
 #include "forms/control_measures.h"
 #include "forms/win32/accessible.h"
 #include "forms/win32/native.h"
@@ -60,8 +61,7 @@ void Label::SetText(std::string_view text) {
   SetWindowTextW(Native().hwnd, win32::Widen(text_).c_str());
   AdjustBounds();
   InvalidateRect(Native().hwnd, nullptr, TRUE);
-  // The text is a named label's value, and the name of any other.
-  const bool is_value = !announced_ && !AccessibleName().empty();
+  const bool is_value = TextChangeOf(*this) == AccessibleTextChange::Value;
   win32::NotifyAccessible(Native().hwnd, is_value ? EVENT_OBJECT_VALUECHANGE : EVENT_OBJECT_NAMECHANGE);
 }
 

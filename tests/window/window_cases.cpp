@@ -336,6 +336,49 @@ const std::vector<CalculateKey>& CalculateKeys() {
   return keys;
 }
 
+const std::vector<KeyInPlace>& KeysInPlace() {
+  static const std::vector<KeyInPlace> keys = {
+      {"ctrl_tab_in_the_first_field", "Edit1", {Key::kTab, kCtrl}},
+      {"ctrl_shift_tab_in_the_first_field", "Edit1", {Key::kTab, kCtrl | kShift}},
+      // The last stop of the cycle, and a field inside a box.
+      {"ctrl_tab_in_the_margin_field", "Edit16", {Key::kTab, kCtrl}},
+      {"ctrl_shift_tab_in_a_row_field", "Edit9", {Key::kTab, kCtrl | kShift}},
+      {"ctrl_tab_on_the_button", "Button1", {Key::kTab, kCtrl}},
+      {"ctrl_shift_tab_on_the_button", "Button1", {Key::kTab, kCtrl | kShift}},
+      {"ctrl_tab_on_a_radio_button", "RadioButton2", {Key::kTab, kCtrl}},
+      // Up and Down in fields of each box: in the attenuation group, where
+      // they would walk to the radio buttons, in the transceiver group and
+      // in the margin group.
+      {"up_in_a_row_field", "Edit3", {Key::kUp}},
+      {"down_in_a_row_field", "Edit9", {Key::kDown}},
+      {"down_in_the_last_row_field", "Edit14", {Key::kDown}},
+      {"up_in_the_first_field", "Edit1", {Key::kUp}},
+      {"down_in_the_margin_field", "Edit16", {Key::kDown}},
+  };
+  return keys;
+}
+
+const std::vector<CaretCase>& CaretCases() {
+  constexpr Key L = Key::kLeft;
+  constexpr Key R = Key::kRight;
+  constexpr Key H = Key::kHome;
+  constexpr Key E = Key::kEnd;
+  static const std::vector<CaretCase> cases = {
+      {"home", "Edit3", "123", {H}, "9", "9123"},
+      {"end", "Edit3", "123", {E}, "9", "1239"},
+      {"left_from_the_end", "Edit3", "123", {E, L}, "9", "1293"},
+      {"right_from_home", "Edit3", "123", {H, R}, "9", "1923"},
+      // Right ends the selection at its end.
+      {"right_over_the_selection", "Edit9", "123", {R}, "9", "1239"},
+      {"left_twice_and_right", "Edit9", "123", {E, L, L, R}, "9", "1293"},
+      {"home_then_end", "Edit16", "123", {H, E}, "9", "1239"},
+      {"home_in_the_sensitivity_field", "Edit2", "123", {H}, "9", "9123"},
+      // A blank is typed, not taken as a key of the box around the field.
+      {"blank_before_the_last_character", "Edit3", "123", {E, L}, " ", "12 3"},
+  };
+  return cases;
+}
+
 const std::vector<Preset>& Presets() {
   static const std::vector<Preset> presets = {
       {"1310", {"RadioButton1"}, "Edit8", "0,35", "RadioButton2"},
@@ -346,6 +389,71 @@ const std::vector<Preset>& Presets() {
       {"x16", {"RadioButton6"}, "Edit12", "3,5", "RadioButton5"},
   };
   return presets;
+}
+
+const std::vector<ReleaseOutside>& ReleasesOutside() {
+  static const std::vector<ReleaseOutside> releases = {
+      {"x2_released_on_the_button", "RadioButton3", "Button1", "Edit12", "0", "2,5"},
+      {"x2_released_on_a_field", "RadioButton3", "Edit1", "Edit12", "0", "2,5"},
+      {"1310_released_on_its_neighbour", "RadioButton1", "RadioButton2", "Edit8", "0,25", "0,35"},
+  };
+  return releases;
+}
+
+const std::vector<DoubleClickCase>& DoubleClicks() {
+  static const std::vector<DoubleClickCase> clicks = {
+      {"x8", "RadioButton5", "RadioButton6", "Edit12", "3,2", "9"},
+      {"1310", "RadioButton1", "RadioButton2", "Edit8", "0,35", "0,3"},
+  };
+  return clicks;
+}
+
+const std::vector<OverlapClick>& OverlapClicks() {
+  // In the panel "x8" spans 88 to 137 and "x16" starts at 128; "x2" spans
+  // 8 to 49 and "x4" starts at 48. The buttons are 8 to 25 high.
+  static const std::vector<OverlapClick> clicks = {
+      {"x8_under_x16", "Panel1", 132, 16, "RadioButton6", "RadioButton5", "Edit12", "3,5"},
+      {"x2_under_x4", "Panel1", 48, 16, "RadioButton4", "RadioButton3", "Edit12", "2,8"},
+  };
+  return clicks;
+}
+
+const std::vector<AnchoredText>& AnchoredTexts() {
+  // In the 13-pixel strike a digit is 6 pixels wide, the comma and the
+  // minus sign 3, and "E" 7.
+  static const std::vector<AnchoredText> texts = {
+      {"operable", Operable(), {"10", "0,5", "2", "0", "0", "0"}, {12, 15, 6, 6, 6, 6}},
+      {"fifteen_digits_and_a_minus",
+       {{"Edit3", "18446744073709551616"},
+        {"Edit8", "1"},
+        {"Edit4", "-4"},
+        {"Edit9", "0,25"},
+        {"Edit5", "3"},
+        {"Edit10", "0,5"},
+        {"Edit6", "2"},
+        {"Edit11", "0,5"},
+        {"Edit13", "1"},
+        {"Edit14", "1,2"},
+        {"Edit7", "1"},
+        {"Edit12", "2,5"}},
+       {"1,84467440737096E19", "-1", "1,5", "1", "1,2", "2,5"},
+       {112, 9, 15, 6, 15, 15}},
+  };
+  return texts;
+}
+
+const std::vector<VerdictScroll>& VerdictScrolls() {
+  // A margin of 15 digits and more leaves the budget short by a number in
+  // exponent form: in the verdict's 16-pixel strike that verdict is 420
+  // pixels wide, the client area 406 and the layout's extent 393.
+  static const std::vector<VerdictScroll> scrolls = {
+      {"margin_of_eighteen_digits",
+       {{"Edit16", "123456789012345678"}},
+       ShortBy("1,23456789012346E17"),
+       {{"Edit16", "3"}},
+       ShortBy("3")},
+  };
+  return scrolls;
 }
 
 const std::vector<SpokenControl>& SpokenAtStart() {
@@ -467,6 +575,17 @@ const std::vector<BoxClose>& BoxCloses() {
       {"f4_alone", BoxWay::kKey, {Key::kF4}, false},
   };
   return ways;
+}
+
+const std::vector<BoxText>& BoxTexts() {
+  std::string six_warnings;
+  for (int i = 0; i < 6; ++i) six_warnings += std::string(kWarning) + " ";
+  static const std::vector<BoxText> texts = {
+      // 227 pixels in the 13-pixel strike.
+      {"the_error", std::string(kError), false},
+      {"six_warnings", six_warnings, true},
+  };
+  return texts;
 }
 
 const std::vector<TitleCase>& TitleCases() {

@@ -1,10 +1,14 @@
 // The calculator window's behaviour as data, for every toolkit: what the
 // window shows at start, where each control stands, where the focus goes on
-// Tab and on the arrow keys, what the presets write, what a press of
-// "Посчитать" shows for given field texts, how a message box closes, and the
-// application title taken from the program's path. Each toolkit has a small
-// driver (QTest on Qt, SendInput under Wine on Win32) that plays every row on
-// its real window, so a row added here runs on every toolkit.
+// Tab and on the arrow keys, which keys leave the focus where it is, how the
+// caret keys move in a field, what the presets write and how the radio
+// buttons take the mouse, how the labels and the scroll extent follow their
+// texts, what a press of "Посчитать" shows for given field texts, how a
+// message box closes and lays out its text, and the application title taken
+// from the program's path. Each toolkit has a small driver (QTest on Qt,
+// SendInput under Wine on Win32, WebDriver in Chromium on the page) that
+// plays every row on its real window, so a row added here runs on every
+// toolkit.
 //
 // Plain data: texts are UTF-8, controls are named as the layout names them
 // ("Edit1", "Label30"), and nothing here names a toolkit. The rectangles are
@@ -47,6 +51,8 @@ struct ControlText {
   std::string control;
   std::string text;  // UTF-8
 };
+// Field texts, typed in their order.
+using Inputs = std::vector<ControlText>;
 
 // The window as it opens.
 struct StartState {
@@ -122,7 +128,7 @@ const std::vector<DensityCase>& DensityCases();
 
 // ---------------------------------------------------------------- keys
 
-enum class Key { kEnter, kKeypadEnter, kEscape, kSpace, kTab, kF4, kLetterA, kLeft, kRight, kUp, kDown };
+enum class Key { kEnter, kKeypadEnter, kEscape, kSpace, kTab, kF4, kLetterA, kLeft, kRight, kUp, kDown, kHome, kEnd };
 // Modifier keys held with a key, as bits.
 enum Modifier : int { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
@@ -168,6 +174,31 @@ struct CalculateKey {
 };
 const std::vector<CalculateKey>& CalculateKeys();
 
+// A key that leaves everything as it was: the focus stays on `focus`, and
+// no field, label or check changes. Ctrl+Tab and Ctrl+Shift+Tab are no Tab
+// for the window; a field keeps Up and Down for itself, although the arrow
+// keys walk the controls of the box around it.
+struct KeyInPlace {
+  std::string tag;
+  std::string focus;
+  KeyPress press;
+};
+const std::vector<KeyInPlace>& KeysInPlace();
+
+// The caret keys in a field: the program sets the field's text to `text`
+// and gives it the focus with the whole text selected, as Tab leaves it;
+// then `keys` are pressed and `typed` is typed. The field holds `expected`
+// and keeps the focus.
+struct CaretCase {
+  std::string tag;
+  std::string field;
+  std::string text;
+  std::vector<Key> keys;
+  std::string typed;
+  std::string expected;
+};
+const std::vector<CaretCase>& CaretCases();
+
 // ---------------------------------------------------------------- presets
 
 // Radio buttons clicked in turn: the last one is checked and focused, its
@@ -181,7 +212,80 @@ struct Preset {
 };
 const std::vector<Preset>& Presets();
 
-// ---------------------------------------------------------------- screen reader
+// The left button pressed on the unchecked radio button `button` and
+// released over the control `release_on`: the button takes the focus and
+// stays unchecked, and its preset does not run (`field` keeps `before`).
+// Space then checks it, and its preset writes `preset`.
+struct ReleaseOutside {
+  std::string tag;
+  std::string button;
+  std::string release_on;
+  std::string field;
+  std::string before;
+  std::string preset;
+};
+const std::vector<ReleaseOutside>& ReleasesOutside();
+
+// A double-click on the unchecked radio button `button`: it is checked and
+// focused, `unchecked` lost its check, and its preset wrote `preset` into
+// `field`. The user then types `typed` over the field's text and
+// double-clicks the button again: both clicks land on a checked button,
+// which runs no preset, so the typed text stays.
+struct DoubleClickCase {
+  std::string tag;
+  std::string button;
+  std::string unchecked;
+  std::string field;
+  std::string preset;
+  std::string typed;
+};
+const std::vector<DoubleClickCase>& DoubleClicks();
+
+// A click at the point (x, y) of the client area of `parent` ("" for the
+// window's), where two controls overlap: the one made later lies on top and
+// takes the click. Here both are radio buttons: `checked` is checked,
+// focused and wrote `text` into `field`; `unchecked`, the one below, is not.
+struct OverlapClick {
+  std::string tag;
+  std::string parent;
+  int x, y;
+  std::string checked;
+  std::string unchecked;
+  std::string field;
+  std::string text;
+};
+const std::vector<OverlapClick>& OverlapClicks();
+
+// ---------------------------------------------------------------- labels
+
+// A press of "Посчитать" with the field texts `inputs` over those at start
+// (no box opens): the result labels show `rows`, in the order of
+// ResultLabels(). Each of them is anchored at its right edge: it keeps the
+// right edge, top and height of its row of Boxes() and is as wide as its
+// text, `widths` pixels in the classic dialog face at 96 pixels per inch.
+struct AnchoredText {
+  std::string tag;
+  Inputs inputs;
+  std::vector<std::string> rows;
+  std::vector<int> widths;
+};
+const std::vector<AnchoredText>& AnchoredTexts();
+
+// A press of "Посчитать" with the field texts `inputs` over those at start
+// that shows the verdict `verdict`, wider than the client area: the verdict
+// label keeps its left edge and grows right, the scroll extent grows to its
+// right edge (its height stays that at start) and a horizontal scroll bar
+// shows. Then the texts of `back` are typed and the button pressed again: a
+// verdict of `verdict_back` fits, the extent is that at start and the
+// scroll bar is gone.
+struct VerdictScroll {
+  std::string tag;
+  Inputs inputs;
+  std::string verdict;
+  Inputs back;
+  std::string verdict_back;
+};
+const std::vector<VerdictScroll>& VerdictScrolls();
 
 // What a screen reader reads of each field and result label at start: its
 // name (its row's caption, the column's header where the row has columns,
@@ -219,8 +323,6 @@ const std::vector<FieldLimitCase>& FieldLimitCases();
 
 // ---------------------------------------------------------------- budget
 
-using Inputs = std::vector<ControlText>;
-
 // One click of "Посчитать" with the decimal mark `mark` and the field texts
 // `inputs` over those at start: the message boxes it opens in their order,
 // then the result labels (in the order of ResultLabels()), the verdict and
@@ -257,6 +359,21 @@ struct BoxClose {
   bool closes;
 };
 const std::vector<BoxClose>& BoxCloses();
+
+// A message box of the text `text`: the text is wrapped at half the width
+// of the screen that shows the box, so it is never wider; one that `wraps`
+// takes several lines, each as long as fits (wider than two thirds of that
+// half), and one that does not takes one line. Nothing of the text is cut,
+// and the box, frame included, stands centred on the screen within a pixel
+// (on the page: on the browser window's viewport). The screens the drivers
+// meet are at least 800 pixels wide, so the error text fits on one line in
+// any face a toolkit gives its boxes.
+struct BoxText {
+  std::string tag;
+  std::string text;
+  bool wraps;
+};
+const std::vector<BoxText>& BoxTexts();
 
 // ---------------------------------------------------------------- title
 

@@ -1,7 +1,8 @@
 // The window at start and its keys: the texts, checks and focus at start, the
 // Tab cycles, the arrow walks among a container's controls with the presets
-// they trigger, which keys run the calculation, and the longest text that
-// typing and pasting may make (the table's rows).
+// they trigger, the keys that leave everything in place, the caret keys in a
+// field, which keys run the calculation, and the longest text that typing
+// and pasting may make (the table's rows).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,25 @@ using window_fixture::FromUtf8;
 using window_fixture::LineEdit;
 using window_fixture::Press;
 using window_fixture::WidgetOf;
+
+namespace {
+
+// Every field's and label's text and every radio button's check, by name.
+QStringList TextsAndChecks(const TForm1& form) {
+  QStringList all;
+  for (const QWidget* w : window_fixture::ClientOf(form)->findChildren<QWidget*>()) {
+    const forms::Control* control = forms::qt::ControlOf(w);
+    if (control == nullptr) continue;
+    const QString name = FromUtf8(control->Name());
+    if (const auto* f = dynamic_cast<const forms::Field*>(control)) all.append(name + '=' + FromUtf8(f->Text()));
+    if (const auto* l = dynamic_cast<const forms::Label*>(control)) all.append(name + '=' + FromUtf8(l->Text()));
+    if (const auto* r = dynamic_cast<const forms::RadioButton*>(control))
+      all.append(name + (r->Checked() ? QStringLiteral(" checked") : QStringLiteral(" unchecked")));
+  }
+  return all;
+}
+
+}  // namespace
 
 class WindowKeyboardTest : public QObject {
   Q_OBJECT
@@ -96,11 +116,6 @@ class WindowKeyboardTest : public QObject {
     QCOMPARE(backward, expected_backward);
   }
 
-  void CtrlTabDoesNotMove() {
-    Press(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
-  }
-
   void ArrowKeys_data() {
     QTest::addColumn<int>("walk");  // its index in the table
     const auto& walks = window_cases::ArrowWalks();
@@ -128,14 +143,45 @@ class WindowKeyboardTest : public QObject {
     QCOMPARE(FromUtf8(form_->Label17->Text()), QString());
   }
 
-  void ArrowsInAFieldMoveTheCaret() {
-    WidgetOf(*form_->Edit9)->setFocus(Qt::TabFocusReason);
-    Press(Qt::Key_Left);
-    Press(Qt::Key_Left);
-    QCOMPARE(FocusName(), QStringLiteral("Edit9"));
-    Press(Qt::Key_Up);
-    Press(Qt::Key_Down);
-    QCOMPARE(FocusName(), QStringLiteral("Edit9"));
+  void KeysInPlace_data() {
+    QTest::addColumn<int>("row");  // its index in the table
+    const auto& rows = window_cases::KeysInPlace();
+    for (std::size_t i = 0; i < rows.size(); ++i) QTest::newRow(rows[i].tag.c_str()) << int(i);
+  }
+  void KeysInPlace() {
+    QFETCH(int, row);
+    const window_cases::KeyInPlace& k = window_cases::KeysInPlace()[std::size_t(row)];
+    Find<QWidget>(*form_, k.focus)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FocusName(), FromUtf8(k.focus));
+    const QStringList before = TextsAndChecks(*form_);
+    Press(k.press);
+    QCOMPARE(FocusName(), FromUtf8(k.focus));
+    QCOMPARE(form_->FocusedControl(), Find<forms::Control>(*form_, k.focus));
+    QCOMPARE(TextsAndChecks(*form_), before);
+  }
+
+  void CaretKeys_data() {
+    QTest::addColumn<int>("row");  // its index in the table
+    const auto& rows = window_cases::CaretCases();
+    for (std::size_t i = 0; i < rows.size(); ++i) QTest::newRow(rows[i].tag.c_str()) << int(i);
+  }
+  void CaretKeys() {
+    QFETCH(int, row);
+    const window_cases::CaretCase& c = window_cases::CaretCases()[std::size_t(row)];
+    auto* field = Find<forms::Field>(*form_, c.field);
+    QVERIFY(field != nullptr);
+    field->SetText(c.text);
+    field->SetFocus();
+    QCOMPARE(FocusName(), FromUtf8(c.field));
+    QCOMPARE(FromUtf8(field->SelectedText()), FromUtf8(c.text));
+    for (window_cases::Key key : c.keys) {
+      Press(window_cases::KeyPress{key});
+      QCOMPARE(FocusName(), FromUtf8(c.field));
+    }
+    QTest::keyClicks(QApplication::focusWidget(), FromUtf8(c.typed));
+    QCOMPARE(FromUtf8(field->Text()), FromUtf8(c.expected));
+    QCOMPARE(LineEdit(field)->text(), FromUtf8(c.expected));
+    QCOMPARE(FocusName(), FromUtf8(c.field));
   }
 
   void KeysThatCalculate_data() {

@@ -128,6 +128,7 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(WidgetOf(*form_->GroupBox2)->childAt(250, 80), WidgetOf(*form_->Edit8));
     // The 9 pixels where "x8" reaches under "x16" belong to "x16".
     QCOMPARE(WidgetOf(*form_->Panel1)->childAt(132, 16), WidgetOf(*form_->RadioButton6));
+    QCOMPARE(WidgetOf(*form_->Panel1)->childAt(130, 16), WidgetOf(*form_->RadioButton6));
   }
 
   void WindowPlaceAndCaption() {
@@ -176,6 +177,77 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(label->Bounds().Right(), 353);
     label->SetText(before);
     QCOMPARE(widget->geometry().right() + 1, 353);
+  }
+
+  void RightAnchoredLabels_data() {
+    QTest::addColumn<int>("row");  // its index in the table
+    const auto& rows = window_cases::AnchoredTexts();
+    for (std::size_t i = 0; i < rows.size(); ++i) QTest::newRow(rows[i].tag.c_str()) << int(i);
+  }
+  void RightAnchoredLabels() {
+    QFETCH(int, row);
+    const window_cases::AnchoredText& t = window_cases::AnchoredTexts()[std::size_t(row)];
+    for (const window_cases::ControlText& input : t.inputs)
+      Find<forms::Field>(*form_, input.control)->SetText(input.text);
+    QTest::mouseClick(WidgetOf(*form_->Button1), Qt::LeftButton);
+    QCOMPARE(window_fixture::RowResults(*form_), FromUtf8(t.rows));
+    const std::vector<std::string>& names = window_cases::ResultLabels();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const window_cases::ControlBox* box = window_cases::BoxOf(names[i]);
+      QVERIFY(box != nullptr);
+      QCOMPARE(box->anchor, window_cases::Anchor::kRightEdge);
+      auto* label = Find<forms::Label>(*form_, names[i]);
+      QWidget* widget = WidgetOf(*label);
+      const int right = box->left + box->width;
+      const QFontMetrics metrics(widget->font());
+      QCOMPARE(widget->width(), metrics.horizontalAdvance(FromUtf8(t.rows[i])));
+      if (HasBitmapDialogFace(widget)) QCOMPARE(widget->width(), t.widths[i]);
+      QCOMPARE(widget->x() + widget->width(), right);
+      QCOMPARE(label->Bounds().Right(), right);
+      QCOMPARE(widget->y(), box->top);
+      QCOMPARE(widget->height(), metrics.height());
+      if (HasBitmapDialogFace(widget)) QCOMPARE(widget->height(), box->height);
+    }
+    // Back as at start for the tests after this one.
+    for (const window_cases::ControlText& input : t.inputs) {
+      for (const window_cases::ControlText& field : window_cases::AtStart().fields)
+        if (field.control == input.control) Find<forms::Field>(*form_, input.control)->SetText(field.text);
+    }
+    for (const std::string& name : names) Find<forms::Label>(*form_, name)->SetText("0");
+    form_->Label17->SetText("");
+  }
+
+  void LongVerdictScrolls_data() {
+    QTest::addColumn<int>("row");  // its index in the table
+    const auto& rows = window_cases::VerdictScrolls();
+    for (std::size_t i = 0; i < rows.size(); ++i) QTest::newRow(rows[i].tag.c_str()) << int(i);
+  }
+  void LongVerdictScrolls() {
+    QFETCH(int, row);
+    const window_cases::VerdictScroll& v = window_cases::VerdictScrolls()[std::size_t(row)];
+    forms::Label* verdict = form_->Label17;
+    QWidget* widget = WidgetOf(*verdict);
+    QScrollArea* window = WindowOf(*form_);
+    const QRect at_start = TableRect(window_cases::kVerdictLabel);
+    for (const window_cases::ControlText& input : v.inputs)
+      Find<forms::Field>(*form_, input.control)->SetText(input.text);
+    QTest::mouseClick(WidgetOf(*form_->Button1), Qt::LeftButton);
+    QCOMPARE(FromUtf8(verdict->Text()), FromUtf8(v.verdict));
+    QCOMPARE(widget->x(), at_start.x());
+    QCOMPARE(widget->y(), at_start.y());
+    QCOMPARE(form_->ScrollExtent().width, widget->x() + widget->width());
+    QCOMPARE(form_->ScrollExtent().height, window_cases::AtStart().extent_height);
+    QVERIFY(form_->ScrollExtent().width > window->viewport()->width());
+    QTRY_VERIFY_WITH_TIMEOUT(window->horizontalScrollBar()->isVisible(), kTryMs);
+
+    for (const window_cases::ControlText& input : v.back)
+      Find<forms::Field>(*form_, input.control)->SetText(input.text);
+    QTest::mouseClick(WidgetOf(*form_->Button1), Qt::LeftButton);
+    QCOMPARE(FromUtf8(verdict->Text()), FromUtf8(v.verdict_back));
+    QCOMPARE(widget->x(), at_start.x());
+    QCOMPARE(form_->ScrollExtent(), ExtentAtStart());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->horizontalScrollBar()->isVisible(), kTryMs);
+    verdict->SetText("");
   }
 
   void VerdictGrowsRightAndScrolls() {

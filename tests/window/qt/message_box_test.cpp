@@ -137,9 +137,8 @@ class MessageBoxTest : public QObject {
   void wrapsAtHalfTheScreenAndStandsCentred_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("wraps");
-    QTest::newRow("short") << QStringLiteral("Коротко") << false;
-    QTest::newRow("long") << QStringLiteral("Мощность передатчика не может быть ниже чувствительности приемника ").repeated(6)
-                          << true;
+    for (const window_cases::BoxText& row : window_cases::BoxTexts())
+      QTest::newRow(row.tag.c_str()) << QString::fromStdString(row.text) << row.wraps;
   }
   void wrapsAtHalfTheScreenAndStandsCentred() {
     QFETCH(QString, text);
@@ -148,9 +147,17 @@ class MessageBoxTest : public QObject {
                              [&](forms::qt::MessageBox* box) {
                                const QRect screen = forms::qt::WindowOf(*window_)->screen()->geometry();
                                const QLabel* label = box->TextLabel();
+                               const int half = screen.width() / 2;
                                const int line_height = QFontMetrics(label->font()).height();
-                               QVERIFY(label->width() <= screen.width() / 2 + 1);
-                               QCOMPARE(label->height() > line_height, wraps);
+                               QVERIFY(label->width() <= half + 1);
+                               QVERIFY2((label->height() > line_height) == wraps,
+                                        qPrintable(QStringLiteral("text %1 x %2, lines of %3, screen %4 wide")
+                                                       .arg(label->width())
+                                                       .arg(label->height())
+                                                       .arg(line_height)
+                                                       .arg(screen.width())));
+                               // Wrapped at the half, not at some narrower measure.
+                               if (wraps) QVERIFY(label->width() > half * 2 / 3);
                                // Every line fits the label: nothing of the text is cut.
                                const QRect needed = QFontMetrics(label->font())
                                                         .boundingRect(QRect(0, 0, label->width(), 0),

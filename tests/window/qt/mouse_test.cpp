@@ -1,5 +1,6 @@
-// The mouse on the window: the wavelength and xWDM presets (the table's
-// rows), a press released outside, a double-click, and a click into a field.
+// The mouse on the window: the wavelength and xWDM presets, a press
+// released outside a radio button, a double-click on one and a click where
+// two overlap (the table's rows), and a click into a field.
 #include <QApplication>
 #include <QTest>
 
@@ -31,6 +32,11 @@ QStringList Snapshot(const TForm1& form) {
 void DoubleClick(QWidget* w) {
   QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
 }
+
+// The point `at` of the widget `w` in its window: mouse input sent there
+// goes through the window, which finds the widget under the pointer.
+QPoint InWindow(const QWidget* w, QPoint at) { return w->mapTo(w->window(), at); }
+QWindow* HandleOf(const QWidget* w) { return w->window()->windowHandle(); }
 
 }  // namespace
 
@@ -92,28 +98,75 @@ class WindowMouseTest : public QObject {
     QVERIFY(form_->RadioButton4->Checked());
   }
 
-  void ReleaseOutsideThenSpace() {
-    forms::RadioButton* x2 = form_->RadioButton3;
-    QWidget* x2_widget = WidgetOf(*x2);
-    QTest::mousePress(x2_widget, Qt::LeftButton, {}, QPoint(6, 8));
-    QTest::mouseRelease(x2_widget, Qt::LeftButton, {}, QPoint(6, 40));
-    QCOMPARE(FocusName(), QStringLiteral("RadioButton3"));
-    QVERIFY(!x2->Checked());
-    QCOMPARE(FromUtf8(form_->Edit12->Text()), QStringLiteral("0"));
-    QTest::keyClick(x2_widget, Qt::Key_Space);
-    QVERIFY(x2->Checked());
-    QCOMPARE(FromUtf8(form_->Edit12->Text()), QStringLiteral("2,5"));
+  void ReleaseOutside_data() {
+    QTest::addColumn<int>("row");  // its index in the table
+    const auto& rows = window_cases::ReleasesOutside();
+    for (std::size_t i = 0; i < rows.size(); ++i) QTest::newRow(rows[i].tag.c_str()) << int(i);
+  }
+  void ReleaseOutside() {
+    QFETCH(int, row);
+    const window_cases::ReleaseOutside& r = window_cases::ReleasesOutside()[std::size_t(row)];
+    auto* button = Find<QWidget>(*form_, r.button);
+    auto* radio = Find<forms::RadioButton>(*form_, r.button);
+    auto* field = Find<forms::Field>(*form_, r.field);
+    auto* release_on = Find<QWidget>(*form_, r.release_on);
+    QVERIFY(button != nullptr && radio != nullptr && field != nullptr && release_on != nullptr);
+    QVERIFY(!radio->Checked());
+    QTest::mousePress(HandleOf(button), Qt::LeftButton, {}, InWindow(button, button->rect().center()));
+    QTest::mouseMove(HandleOf(button), InWindow(release_on, release_on->rect().center()));
+    QTest::mouseRelease(HandleOf(button), Qt::LeftButton, {}, InWindow(release_on, release_on->rect().center()));
+    QCOMPARE(FocusName(), FromUtf8(r.button));
+    QVERIFY(!radio->Checked());
+    QCOMPARE(FromUtf8(field->Text()), FromUtf8(r.before));
+    window_fixture::Press(Qt::Key_Space);
+    QCOMPARE(FocusName(), FromUtf8(r.button));
+    QVERIFY(radio->Checked());
+    QCOMPARE(FromUtf8(field->Text()), FromUtf8(r.preset));
   }
 
+  void DoubleClickRunsThePresetOnce_data() {
+    QTest::addColumn<int>("row");  // its index in the table
+    const auto& rows = window_cases::DoubleClicks();
+    for (std::size_t i = 0; i < rows.size(); ++i) QTest::newRow(rows[i].tag.c_str()) << int(i);
+  }
   void DoubleClickRunsThePresetOnce() {
-    // A double-click checks once; on a checked button neither of its clicks
-    // runs the preset again, so the user's own text stays.
-    DoubleClick(WidgetOf(*form_->RadioButton5));
-    QVERIFY(form_->RadioButton5->Checked());
-    QCOMPARE(FromUtf8(form_->Edit12->Text()), QStringLiteral("3,2"));
-    form_->Edit12->SetText("9");
-    DoubleClick(WidgetOf(*form_->RadioButton5));
-    QCOMPARE(FromUtf8(form_->Edit12->Text()), QStringLiteral("9"));
+    QFETCH(int, row);
+    const window_cases::DoubleClickCase& d = window_cases::DoubleClicks()[std::size_t(row)];
+    auto* button = Find<QWidget>(*form_, d.button);
+    auto* radio = Find<forms::RadioButton>(*form_, d.button);
+    auto* field = Find<forms::Field>(*form_, d.field);
+    QVERIFY(button != nullptr && radio != nullptr && field != nullptr);
+    DoubleClick(button);
+    QVERIFY(radio->Checked());
+    QVERIFY(!Find<forms::RadioButton>(*form_, d.unchecked)->Checked());
+    QCOMPARE(FocusName(), FromUtf8(d.button));
+    QCOMPARE(FromUtf8(field->Text()), FromUtf8(d.preset));
+    // Typed over the whole text, as Tab selects it.
+    WidgetOf(*field)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(WidgetOf(*field), FromUtf8(d.typed));
+    QCOMPARE(FromUtf8(field->Text()), FromUtf8(d.typed));
+    DoubleClick(button);
+    QVERIFY(radio->Checked());
+    QCOMPARE(FocusName(), FromUtf8(d.button));
+    QCOMPARE(FromUtf8(field->Text()), FromUtf8(d.typed));
+  }
+
+  void ClickOnAnOverlap_data() {
+    QTest::addColumn<int>("row");  // its index in the table
+    const auto& rows = window_cases::OverlapClicks();
+    for (std::size_t i = 0; i < rows.size(); ++i) QTest::newRow(rows[i].tag.c_str()) << int(i);
+  }
+  void ClickOnAnOverlap() {
+    QFETCH(int, row);
+    const window_cases::OverlapClick& o = window_cases::OverlapClicks()[std::size_t(row)];
+    QWidget* parent = o.parent.empty() ? window_fixture::ClientOf(*form_) : Find<QWidget>(*form_, o.parent);
+    QVERIFY(parent != nullptr);
+    QTest::mouseClick(HandleOf(parent), Qt::LeftButton, {}, InWindow(parent, QPoint(o.x, o.y)));
+    QVERIFY(Find<forms::RadioButton>(*form_, o.checked)->Checked());
+    QVERIFY(!Find<forms::RadioButton>(*form_, o.unchecked)->Checked());
+    QCOMPARE(FocusName(), FromUtf8(o.checked));
+    QCOMPARE(FromUtf8(Find<forms::Field>(*form_, o.field)->Text()), FromUtf8(o.text));
+    QCOMPARE(parent->childAt(o.x, o.y), Find<QWidget>(*form_, o.checked));
   }
 
   void ClickIntoAFieldSelectsNothing() {
@@ -124,14 +177,6 @@ class WindowMouseTest : public QObject {
     QVERIFY(!edit2->hasSelectedText());
     QVERIFY(form_->Edit2->SelectedText().empty());
     QCOMPARE(edit2->cursorPosition(), 5);
-  }
-
-  void ClickOnTheUpperButtonOfTheOverlap() {
-    // Panel x 130 lies under both "x8" (88..136) and "x16" (128..168).
-    QTest::mouseClick(WidgetOf(*form_->RadioButton6), Qt::LeftButton, {}, QPoint(2, 8));
-    QVERIFY(form_->RadioButton6->Checked());
-    QVERIFY(!form_->RadioButton5->Checked());
-    QCOMPARE(WidgetOf(*form_->Panel1)->childAt(130, 16), WidgetOf(*form_->RadioButton6));
   }
 
  private:

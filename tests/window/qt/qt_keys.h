@@ -24,13 +24,17 @@ inline QtKey ToQt(const window_cases::KeyPress& press) {
     case Key::kKeypadEnter: return {Qt::Key_Enter, modifiers | Qt::KeypadModifier};
     case Key::kEscape: return {Qt::Key_Escape, modifiers};
     case Key::kSpace: return {Qt::Key_Space, modifiers};
-    case Key::kTab: return {Qt::Key_Tab, modifiers};
+    // Qt names Tab with Shift held Backtab, as the keyboard sends it.
+    case Key::kTab:
+      return {modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers};
     case Key::kF4: return {Qt::Key_F4, modifiers};
     case Key::kLetterA: return {Qt::Key_A, modifiers};
     case Key::kLeft: return {Qt::Key_Left, modifiers};
     case Key::kRight: return {Qt::Key_Right, modifiers};
     case Key::kUp: return {Qt::Key_Up, modifiers};
     case Key::kDown: return {Qt::Key_Down, modifiers};
+    case Key::kHome: return {Qt::Key_Home, modifiers};
+    case Key::kEnd: return {Qt::Key_End, modifiers};
   }
   return {Qt::Key_unknown, modifiers};
 }

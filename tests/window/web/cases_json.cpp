@@ -145,6 +145,10 @@ std::string_view KeyName(Key key) {
       return "up";
     case Key::kDown:
       return "down";
+    case Key::kHome:
+      return "home";
+    case Key::kEnd:
+      return "end";
   }
   return "unknown";
 }
@@ -277,6 +281,64 @@ std::string PresetJson(const Preset& p) {
          ", \"text\": " + Quoted(p.text) + ", \"unchecked\": " + Quoted(p.unchecked) + "}";
 }
 
+// Contract: field texts as a list of [name, text] pairs, in the order in
+// which they are typed.
+std::string InputsJson(const Inputs& inputs) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    out += (i ? ", " : "") + std::string("[") + Quoted(inputs[i].control) + ", " + Quoted(inputs[i].text) + "]";
+  return out + "]";
+}
+
+std::string KeyInPlaceJson(const KeyInPlace& k) {
+  return "{\"tag\": " + Quoted(k.tag) + ", \"focus\": " + Quoted(k.focus) + ", \"press\": " + PressJson(k.press) + "}";
+}
+
+std::string CaretJson(const CaretCase& c) {
+  std::vector<std::string> keys;
+  for (Key key : c.keys) keys.emplace_back(KeyName(key));
+  return "{\"tag\": " + Quoted(c.tag) + ", \"field\": " + Quoted(c.field) + ", \"text\": " + Quoted(c.text) +
+         ", \"keys\": " + Strings(keys) + ", \"typed\": " + Quoted(c.typed) + ", \"expected\": " + Quoted(c.expected) +
+         "}";
+}
+
+std::string ReleaseOutsideJson(const ReleaseOutside& r) {
+  return "{\"tag\": " + Quoted(r.tag) + ", \"button\": " + Quoted(r.button) +
+         ", \"release_on\": " + Quoted(r.release_on) + ", \"field\": " + Quoted(r.field) +
+         ", \"before\": " + Quoted(r.before) + ", \"preset\": " + Quoted(r.preset) + "}";
+}
+
+std::string DoubleClickJson(const DoubleClickCase& d) {
+  return "{\"tag\": " + Quoted(d.tag) + ", \"button\": " + Quoted(d.button) +
+         ", \"unchecked\": " + Quoted(d.unchecked) + ", \"field\": " + Quoted(d.field) +
+         ", \"preset\": " + Quoted(d.preset) + ", \"typed\": " + Quoted(d.typed) + "}";
+}
+
+std::string OverlapJson(const OverlapClick& o) {
+  return "{\"tag\": " + Quoted(o.tag) + ", \"parent\": " + Quoted(o.parent) + ", \"x\": " + std::to_string(o.x) +
+         ", \"y\": " + std::to_string(o.y) + ", \"checked\": " + Quoted(o.checked) +
+         ", \"unchecked\": " + Quoted(o.unchecked) + ", \"field\": " + Quoted(o.field) +
+         ", \"text\": " + Quoted(o.text) + "}";
+}
+
+std::string AnchoredTextJson(const AnchoredText& a) {
+  std::string widths = "[";
+  for (std::size_t i = 0; i < a.widths.size(); ++i) widths += (i ? ", " : "") + std::to_string(a.widths[i]);
+  widths += "]";
+  return "{\"tag\": " + Quoted(a.tag) + ", \"inputs\": " + InputsJson(a.inputs) + ", \"rows\": " + Strings(a.rows) +
+         ", \"widths\": " + widths + "}";
+}
+
+std::string VerdictScrollJson(const VerdictScroll& v) {
+  return "{\"tag\": " + Quoted(v.tag) + ", \"inputs\": " + InputsJson(v.inputs) +
+         ", \"verdict\": " + Quoted(v.verdict) + ", \"back\": " + InputsJson(v.back) +
+         ", \"verdict_back\": " + Quoted(v.verdict_back) + "}";
+}
+
+std::string BoxTextJson(const BoxText& b) {
+  return "{\"tag\": " + Quoted(b.tag) + ", \"text\": " + Quoted(b.text) + ", \"wraps\": " + Bool(b.wraps) + "}";
+}
+
 std::string SpokenJson(const SpokenControl& s) {
   return "{\"control\": " + Quoted(s.control) + ", \"name\": " + Quoted(s.name) + ", \"value\": " + Quoted(s.value) +
          "}";
@@ -291,12 +353,9 @@ std::string FieldLimitJson(const FieldLimitCase& c) {
 
 // The inputs stay a list of pairs: their order is the order they are typed.
 std::string BudgetJson(const BudgetCase& c) {
-  std::string inputs = "[";
-  for (std::size_t i = 0; i < c.inputs.size(); ++i)
-    inputs += (i ? ", " : "") + std::string("[") + Quoted(c.inputs[i].control) + ", " + Quoted(c.inputs[i].text) + "]";
-  inputs += "]";
-  return "{\"tag\": " + Quoted(c.tag) + ", \"mark\": " + Quoted(std::string(1, c.mark)) + ", \"inputs\": " + inputs +
-         ", \"rows\": " + Strings(c.rows) + ", \"boxes\": " + Strings(c.boxes) + ", \"verdict\": " + Quoted(c.verdict) +
+  return "{\"tag\": " + Quoted(c.tag) + ", \"mark\": " + Quoted(std::string(1, c.mark)) +
+         ", \"inputs\": " + InputsJson(c.inputs) + ", \"rows\": " + Strings(c.rows) +
+         ", \"boxes\": " + Strings(c.boxes) + ", \"verdict\": " + Quoted(c.verdict) +
          ", \"colour\": " + ColourJson(c.colour) + "}";
 }
 
@@ -315,12 +374,19 @@ std::string Document() {
          ",\n\"tab_cycles\": " + List(TabCycles(), TabCycleJson) +
          ",\n\"arrow_walks\": " + List(ArrowWalks(), ArrowWalkJson) +
          ",\n\"calculate_keys\": " + List(CalculateKeys(), CalculateKeyJson) +
-         ",\n\"presets\": " + List(Presets(), PresetJson) +
+         ",\n\"keys_in_place\": " + List(KeysInPlace(), KeyInPlaceJson) +
+         ",\n\"caret_cases\": " + List(CaretCases(), CaretJson) + ",\n\"presets\": " + List(Presets(), PresetJson) +
+         ",\n\"releases_outside\": " + List(ReleasesOutside(), ReleaseOutsideJson) +
+         ",\n\"double_clicks\": " + List(DoubleClicks(), DoubleClickJson) +
+         ",\n\"overlap_clicks\": " + List(OverlapClicks(), OverlapJson) +
+         ",\n\"anchored_texts\": " + List(AnchoredTexts(), AnchoredTextJson) +
+         ",\n\"verdict_scrolls\": " + List(VerdictScrolls(), VerdictScrollJson) +
          ",\n\"spoken_at_start\": " + List(SpokenAtStart(), SpokenJson) +
          ",\n\"field_limit_cases\": " + List(FieldLimitCases(), FieldLimitJson) +
          ",\n\"budget_cases\": " + List(BudgetCases(), BudgetJson) +
          ",\n\"box_closes\": " + List(BoxCloses(), BoxCloseJson) +
-         ",\n\"title_cases\": " + List(TitleCases(), TitleJson) + "\n}\n";
+         ",\n\"box_texts\": " + List(BoxTexts(), BoxTextJson) + ",\n\"title_cases\": " + List(TitleCases(), TitleJson) +
+         "\n}\n";
 }
 
 }  // namespace

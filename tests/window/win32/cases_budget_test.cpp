@@ -1,5 +1,6 @@
 // The window cases (tests/window/window_cases.h) on the Win32 window: the
-// link budget through the window and each way of acting on a message box.
+// link budget through the window, each way of acting on a message box, and
+// how a box lays out a short and a long text.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "budget/decimal_mark.h"
 #include "forms/application.h"
+#include "forms/message_box.h"
 #include "window_cases.h"
 #include "window_fixture.h"
 
@@ -122,3 +124,62 @@ TEST_P(BoxCloseTest, ClosesOrStaysAndGivesTheFocusBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoxCloseTest, testing::ValuesIn(window_cases::BoxCloses()),
                          TagOf<window_cases::BoxClose>);
+
+class BoxTextTest : public WindowTest, public testing::WithParamInterface<window_cases::BoxText> {};
+
+TEST_P(BoxTextTest, WrapsAtHalfTheMonitorAndStandsCentred) {
+  const window_cases::BoxText& row = GetParam();
+  RECT text_rect{};
+  RECT needed{};
+  int line_height = 0;
+  BoxWatch watch(Form(), [&](HWND box) {
+    HWND label = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t kind[32] = {};
+      GetClassNameW(child, kind, 32);
+      if (lstrcmpiW(kind, L"STATIC") == 0 && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+        label = child;
+    }
+    if (label != nullptr) {
+      GetWindowRect(label, &text_rect);
+      // What the text needs at the label's width, in the label's font.
+      HDC dc = GetDC(label);
+      const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      line_height = metrics.tmHeight;
+      const std::wstring text = win32_driver::WindowText(label);
+      needed = RECT{0, 0, text_rect.right - text_rect.left, 0};
+      DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      SelectObject(dc, old);
+      ReleaseDC(label, dc);
+    }
+    BoxWatch::Reject(box);
+  });
+  forms::ShowMessage(row.text);
+  ASSERT_EQ(watch.seen.size(), 1u);
+  const BoxSeen& box = watch.seen[0];
+  EXPECT_EQ(box.text, Utf16(row.text));
+  ASSERT_GT(line_height, 0) << "no text label in the box";
+  const int half = (box.monitor.right - box.monitor.left) / 2;
+  const int width = text_rect.right - text_rect.left;
+  const int height = text_rect.bottom - text_rect.top;
+  EXPECT_LE(width, half);
+  EXPECT_EQ(height > line_height, row.wraps) << height << " high, lines of " << line_height;
+  // Wrapped at the half, not at some narrower measure.
+  if (row.wraps) {
+    EXPECT_GT(width, half * 2 / 3);
+  }
+  // Every line fits the label: nothing of the text is cut.
+  EXPECT_LE(needed.bottom - needed.top, height);
+  EXPECT_LE(needed.right - needed.left, width);
+  // The text inside the box, and the box centred on the monitor, frame
+  // included, within a pixel.
+  EXPECT_GE(text_rect.left, box.frame.left);
+  EXPECT_LE(text_rect.right, box.frame.right);
+  EXPECT_LE(text_rect.bottom, box.frame.bottom);
+  EXPECT_LE(std::abs((box.frame.left + box.frame.right) - (box.monitor.left + box.monitor.right)), 1);
+  EXPECT_LE(std::abs((box.frame.top + box.frame.bottom) - (box.monitor.top + box.monitor.bottom)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoxTextTest, testing::ValuesIn(window_cases::BoxTexts()), TagOf<window_cases::BoxText>);

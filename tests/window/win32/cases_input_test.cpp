@@ -1,7 +1,9 @@
 // The window cases (tests/window/window_cases.h) on the Win32 window, played
 // through the system's input queue: the Tab cycles, the arrow walks, the
-// keys that press the calculate button, the presets of the radio buttons,
-// and the longest text that typing and pasting may make.
+// keys that leave everything in place, the caret keys in a field, the keys
+// that press the calculate button, the presets of the radio buttons, a
+// press released outside one, a double-click on one and a click where two
+// overlap, and the longest text that typing and pasting may make.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +87,65 @@ TEST_P(CalculateKeyTest, OnlyOnTheButton) {
 INSTANTIATE_TEST_SUITE_P(Cases, CalculateKeyTest, testing::ValuesIn(window_cases::CalculateKeys()),
                          TagOf<window_cases::CalculateKey>);
 
+namespace {
+
+// Every control's text, and every radio button's check, as the window shows
+// them.
+std::vector<std::string> TextsAndChecks(TForm1& form) {
+  std::vector<std::string> all;
+  for (const window_cases::ControlBox& box : window_cases::Boxes()) {
+    const forms::Control* control = win32_driver::Find(form, box.name);
+    if (control == nullptr) {
+      all.push_back(box.name + " missing");
+      continue;
+    }
+    const HWND hwnd = forms::win32::HwndOf(*control);
+    std::string entry = box.name + "=" + win32_driver::Utf8(win32_driver::WindowText(hwnd));
+    if (box.kind == window_cases::Kind::kRadioButton)
+      entry += SendMessageW(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? " checked" : " unchecked";
+    all.push_back(entry);
+  }
+  return all;
+}
+
+}  // namespace
+
+class KeyInPlaceTest : public WindowTest, public testing::WithParamInterface<window_cases::KeyInPlace> {};
+
+TEST_P(KeyInPlaceTest, FocusAndTextsStay) {
+  const window_cases::KeyInPlace& k = GetParam();
+  FocusOn(k.focus);
+  const std::vector<std::string> before = TextsAndChecks(Form());
+  win32_driver::Press(k.press);
+  EXPECT_EQ(FocusName(), k.focus);
+  EXPECT_EQ(TextsAndChecks(Form()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyInPlaceTest, testing::ValuesIn(window_cases::KeysInPlace()),
+                         TagOf<window_cases::KeyInPlace>);
+
+class CaretTest : public WindowTest, public testing::WithParamInterface<window_cases::CaretCase> {};
+
+TEST_P(CaretTest, KeysMoveTheCaretInTheField) {
+  const window_cases::CaretCase& c = GetParam();
+  auto* field = dynamic_cast<forms::Field*>(win32_driver::Find(Form(), c.field));
+  ASSERT_NE(field, nullptr);
+  field->SetText(c.text);
+  FocusOn(c.field);
+  ASSERT_EQ(field->SelectedText(), c.text);
+  for (std::size_t i = 0; i < c.keys.size(); ++i) {
+    win32_driver::Press({c.keys[i]});
+    EXPECT_EQ(FocusName(), c.field) << "after key " << i;
+  }
+  win32_driver::Type(win32_driver::Utf16(c.typed));
+  EXPECT_EQ(field->Text(), c.expected);
+  EXPECT_EQ(win32_driver::Utf8(win32_driver::WindowText(HwndOf(c.field))), c.expected);
+  EXPECT_EQ(FocusName(), c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaretTest, testing::ValuesIn(window_cases::CaretCases()),
+                         TagOf<window_cases::CaretCase>);
+
 class PresetTest : public WindowTest, public testing::WithParamInterface<window_cases::Preset> {};
 
 TEST_P(PresetTest, ClicksWriteTheirField) {
@@ -107,6 +168,77 @@ TEST_P(PresetTest, ClicksWriteTheirField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PresetTest, testing::ValuesIn(window_cases::Presets()), TagOf<window_cases::Preset>);
+
+class ReleaseOutsideTest : public WindowTest, public testing::WithParamInterface<window_cases::ReleaseOutside> {};
+
+TEST_P(ReleaseOutsideTest, FocusesWithoutCheckingThenSpaceChecks) {
+  const window_cases::ReleaseOutside& r = GetParam();
+  auto* radio = dynamic_cast<forms::RadioButton*>(win32_driver::Find(Form(), r.button));
+  auto* field = dynamic_cast<forms::Field*>(win32_driver::Find(Form(), r.field));
+  ASSERT_NE(radio, nullptr);
+  ASSERT_NE(field, nullptr);
+  ASSERT_FALSE(radio->Checked());
+  win32_driver::Click(win32_driver::CentreOf(HwndOf(r.button)), win32_driver::CentreOf(HwndOf(r.release_on)));
+  ASSERT_EQ(FocusName(), r.button);
+  EXPECT_FALSE(radio->Checked());
+  EXPECT_EQ(SendMessageW(HwndOf(r.button), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(field->Text(), r.before);
+  Key(VK_SPACE);
+  EXPECT_EQ(FocusName(), r.button);
+  EXPECT_TRUE(radio->Checked());
+  EXPECT_EQ(SendMessageW(HwndOf(r.button), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(field->Text(), r.preset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReleaseOutsideTest, testing::ValuesIn(window_cases::ReleasesOutside()),
+                         TagOf<window_cases::ReleaseOutside>);
+
+class DoubleClickTest : public WindowTest, public testing::WithParamInterface<window_cases::DoubleClickCase> {};
+
+TEST_P(DoubleClickTest, RunsThePresetOnce) {
+  const window_cases::DoubleClickCase& d = GetParam();
+  auto* radio = dynamic_cast<forms::RadioButton*>(win32_driver::Find(Form(), d.button));
+  auto* other = dynamic_cast<forms::RadioButton*>(win32_driver::Find(Form(), d.unchecked));
+  auto* field = dynamic_cast<forms::Field*>(win32_driver::Find(Form(), d.field));
+  ASSERT_NE(radio, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(field, nullptr);
+  win32_driver::DoubleClick(win32_driver::CentreOf(HwndOf(d.button)));
+  EXPECT_TRUE(radio->Checked());
+  EXPECT_FALSE(other->Checked());
+  EXPECT_EQ(FocusName(), d.button);
+  EXPECT_EQ(field->Text(), d.preset);
+  // Typed over the whole text, as Tab selects it.
+  FocusOn(d.field);
+  win32_driver::Type(win32_driver::Utf16(d.typed));
+  ASSERT_EQ(field->Text(), d.typed);
+  win32_driver::DoubleClick(win32_driver::CentreOf(HwndOf(d.button)));
+  EXPECT_TRUE(radio->Checked());
+  EXPECT_EQ(FocusName(), d.button);
+  EXPECT_EQ(field->Text(), d.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleClickTest, testing::ValuesIn(window_cases::DoubleClicks()),
+                         TagOf<window_cases::DoubleClickCase>);
+
+class OverlapClickTest : public WindowTest, public testing::WithParamInterface<window_cases::OverlapClick> {};
+
+TEST_P(OverlapClickTest, TheUpperControlTakesTheClick) {
+  const window_cases::OverlapClick& o = GetParam();
+  const HWND parent = o.parent.empty() ? Hwnd() : HwndOf(o.parent);
+  win32_driver::Click(win32_driver::OnScreen(parent, o.x, o.y));
+  auto* checked = dynamic_cast<forms::RadioButton*>(win32_driver::Find(Form(), o.checked));
+  auto* unchecked = dynamic_cast<forms::RadioButton*>(win32_driver::Find(Form(), o.unchecked));
+  ASSERT_NE(checked, nullptr);
+  ASSERT_NE(unchecked, nullptr);
+  EXPECT_TRUE(checked->Checked());
+  EXPECT_FALSE(unchecked->Checked());
+  EXPECT_EQ(FocusName(), o.checked);
+  EXPECT_EQ(dynamic_cast<forms::Field*>(win32_driver::Find(Form(), o.field))->Text(), o.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverlapClickTest, testing::ValuesIn(window_cases::OverlapClicks()),
+                         TagOf<window_cases::OverlapClick>);
 
 class FieldLimitTest : public WindowTest, public testing::WithParamInterface<window_cases::FieldLimitCase> {};
 

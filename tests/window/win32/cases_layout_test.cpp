@@ -1,10 +1,11 @@
 // The window cases (tests/window/window_cases.h) on the Win32 window: the
-// window as it opens, every control's kind and rectangle, and the window at
-// the screen density of this run.
+// window as it opens, every control's kind and rectangle, the right-anchored
+// labels as their texts change, and the scroll extent after a long verdict.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "forms/field.h"
 #include "forms/group_box.h"
@@ -156,3 +157,67 @@ TEST_F(StartTest, EveryControlIsOfItsKindAndStandsInItsRectangle) {
               box.anchor == window_cases::Anchor::kRightEdge ? origin.x + box.width : origin.x);
   }
 }
+
+class AnchoredTextTest : public WindowTest, public testing::WithParamInterface<window_cases::AnchoredText> {};
+
+TEST_P(AnchoredTextTest, ResultLabelsKeepTheirRightEdge) {
+  const window_cases::AnchoredText& t = GetParam();
+  for (const window_cases::ControlText& input : t.inputs)
+    SetWindowTextW(HwndOf(input.control), Utf16(input.text).c_str());
+  ClickOn(window_cases::kCalculateButton);
+  ASSERT_EQ(win32_driver::RowResults(Form()), t.rows);
+  const std::vector<std::string>& names = window_cases::ResultLabels();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const window_cases::ControlBox* box = window_cases::BoxOf(names[i]);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->anchor, window_cases::Anchor::kRightEdge);
+    const forms::Control* label = win32_driver::Find(Form(), names[i]);
+    ASSERT_NE(label, nullptr);
+    const RECT rect = InParent(Form(), Hwnd(), box->parent, forms::win32::HwndOf(*label));
+    EXPECT_EQ(rect.right, box->left + box->width);
+    EXPECT_EQ(rect.right - rect.left, t.widths[i]);
+    EXPECT_EQ(rect.top, box->top);
+    EXPECT_EQ(rect.bottom - rect.top, box->height);
+    EXPECT_EQ(label->Bounds().Right(), box->left + box->width);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnchoredTextTest, testing::ValuesIn(window_cases::AnchoredTexts()),
+                         TagOf<window_cases::AnchoredText>);
+
+class VerdictScrollTest : public WindowTest, public testing::WithParamInterface<window_cases::VerdictScroll> {
+ protected:
+  bool ScrollsHorizontally() { return (GetWindowLongPtrW(Hwnd(), GWL_STYLE) & WS_HSCROLL) != 0; }
+};
+
+TEST_P(VerdictScrollTest, ExtentCoversTheVerdict) {
+  const window_cases::VerdictScroll& v = GetParam();
+  const window_cases::StartState& start = window_cases::AtStart();
+  const window_cases::ControlBox* at_start = window_cases::BoxOf(window_cases::kVerdictLabel);
+  ASSERT_NE(at_start, nullptr);
+  const HWND verdict = HwndOf(window_cases::kVerdictLabel);
+  RECT client;
+  GetClientRect(Hwnd(), &client);
+  for (const window_cases::ControlText& input : v.inputs)
+    SetWindowTextW(HwndOf(input.control), Utf16(input.text).c_str());
+  ClickOn(window_cases::kCalculateButton);
+  EXPECT_EQ(Form().Label17->Text(), v.verdict);
+  const RECT rect = InClient(Hwnd(), verdict);
+  EXPECT_EQ(rect.left, at_start->left);
+  EXPECT_EQ(rect.top, at_start->top);
+  EXPECT_GT(rect.right, client.right);
+  EXPECT_EQ(Form().ScrollExtent(), (forms::Size{static_cast<int>(rect.right), start.extent_height}));
+  EXPECT_TRUE(win32_driver::WaitFor([this] { return ScrollsHorizontally(); }));
+
+  for (const window_cases::ControlText& input : v.back)
+    SetWindowTextW(HwndOf(input.control), Utf16(input.text).c_str());
+  ClickOn(window_cases::kCalculateButton);
+  EXPECT_EQ(Form().Label17->Text(), v.verdict_back);
+  EXPECT_EQ(InClient(Hwnd(), verdict).left, at_start->left);
+  EXPECT_EQ(Form().ScrollExtent(), (forms::Size{start.extent_width, start.extent_height}));
+  EXPECT_TRUE(win32_driver::WaitFor([this] { return !ScrollsHorizontally(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VerdictScrollTest, testing::ValuesIn(window_cases::VerdictScrolls()),
+                         TagOf<window_cases::VerdictScroll>);

@@ -1,7 +1,7 @@
 // What only the Win32 window shows of its message boxes, beyond the window
 // cases (cases_budget_test.cpp): no click reaches the main window while a
-// box is open, the settings broadcast reaches the hook also then, an error
-// that escapes a handler is shown, and a long text wraps.
+// box is open, the settings broadcast reaches the hook also then, and an
+// error that escapes a handler is shown.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -89,24 +89,4 @@ TEST_F(EscapedErrorTest, ShownInTheErrorBoxAndTheProgramGoesOn) {
   // The program goes on: the radio buttons still work.
   ClickOn("RadioButton1");
   EXPECT_EQ(Form().Edit8->Text(), "0,35");
-}
-
-TEST_F(BoxInputTest, LongTextWrapsAtHalfTheMonitorWidth) {
-  std::string text;
-  for (int i = 0; i < 60; ++i) text += "слово ";
-  RECT text_rect{};
-  BoxWatch watch(Form(), [&text_rect](HWND box) {
-    HWND label = FindWindowExW(box, nullptr, L"STATIC", nullptr);
-    GetWindowRect(label, &text_rect);
-    BoxWatch::Reject(box);
-  });
-  forms::ShowMessage(text);
-  ASSERT_EQ(watch.seen.size(), 1u);
-  const RECT monitor = watch.seen[0].monitor;
-  const int half = (monitor.right - monitor.left) / 2;
-  EXPECT_LE(text_rect.right - text_rect.left, half);
-  // Wider than a third: wrapped at the half, not at some narrower measure.
-  EXPECT_GT(text_rect.right - text_rect.left, half * 2 / 3);
-  // Several lines of the message font.
-  EXPECT_GT(text_rect.bottom - text_rect.top, 3 * 13);
 }

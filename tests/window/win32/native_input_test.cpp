@@ -1,9 +1,10 @@
 // What only the Win32 window's tests drive of the keyboard and the mouse,
 // beyond the window cases (cases_input_test.cpp): typing goes past the
-// EDIT's own default limit, Space checks the focused radio button, a press gives the focus and
-// a release inside checks, a double-click counts once, a click in a field
-// only places the caret, and overlapping buttons take the click of the one
-// on top.
+// EDIT's own default limit, a click on the checked button keeps what was
+// typed, a preset changes nothing else, a click in a field only places the
+// caret, a click leaves the focus on the calculate button, and a
+// double-click runs a radio button's handler exactly once, counted on a
+// window of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,16 +33,6 @@ TEST_F(FieldKeyTest, TypingReplacesTheSelectionAndPassesTheEditsDefaultLimit) {
   EXPECT_EQ(Form().Edit2->Text().size(), 30001u);
 }
 
-TEST_F(FieldKeyTest, SpaceChecksTheFocusedRadioButton) {
-  // Pressed on "x2" and released outside: focused, unchecked.
-  win32_driver::Click(win32_driver::CentreOf(HwndOf("RadioButton3")), win32_driver::CentreOf(HwndOf("Button1")));
-  ASSERT_EQ(FocusName(), "RadioButton3");
-  ASSERT_FALSE(Form().RadioButton3->Checked());
-  Key(VK_SPACE);
-  EXPECT_TRUE(Form().RadioButton3->Checked());
-  EXPECT_EQ(Form().Edit12->Text(), "2,5");
-}
-
 using MouseTest = WindowTest;
 
 TEST_F(MouseTest, ClickingTheCheckedButtonKeepsWhatWasTyped) {
@@ -61,28 +52,12 @@ TEST_F(MouseTest, XwdmPresetChangesNothingElse) {
   EXPECT_EQ(win32_driver::RowResults(Form()), std::vector<std::string>(6, "0"));
 }
 
-TEST_F(MouseTest, ReleaseOutsideLeavesTheButtonFocusedAndUnchecked) {
-  Click(CentreOf(HwndOf("RadioButton3")), CentreOf(HwndOf("Edit1")));
-  EXPECT_EQ(FocusName(), "RadioButton3");
-  EXPECT_FALSE(Form().RadioButton3->Checked());
-  EXPECT_EQ(Form().Edit12->Text(), "0");
-}
-
 TEST_F(MouseTest, ClickInAFieldPlacesTheCaretAndSelectsNothing) {
   Form().Edit3->SetText("12345");
   const RECT rect = win32_driver::InClient(Hwnd(), HwndOf("Edit3"));
   Click(win32_driver::OnScreen(Hwnd(), rect.right - 3, (rect.top + rect.bottom) / 2));
   EXPECT_EQ(FocusName(), "Edit3");
   EXPECT_EQ(Form().Edit3->SelectedText(), "");
-}
-
-TEST_F(MouseTest, OverlapOfX8AndX16BelongsToX16) {
-  // RadioButton5 spans 88 to 137 in the panel, RadioButton6 starts at 128.
-  const HWND panel = HwndOf("Panel1");
-  Click(win32_driver::OnScreen(panel, 132, 16));
-  EXPECT_TRUE(Form().RadioButton6->Checked());
-  EXPECT_FALSE(Form().RadioButton5->Checked());
-  EXPECT_EQ(Form().Edit12->Text(), "3,5");
 }
 
 TEST_F(MouseTest, ClickLeavesTheFocusOnTheCalculateButton) {

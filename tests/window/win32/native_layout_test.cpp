@@ -45,14 +45,6 @@ TEST_F(LayoutTest, LabelsLieUnderTheFieldsOfTheirBox) {
   EXPECT_EQ(SendMessageW(label, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
 }
 
-TEST_F(LayoutTest, VerdictWiderThanTheClientAreaBringsAScrollBar) {
-  Form().Label17->SetText(std::string(120, 'W'));
-  EXPECT_GT(Form().ScrollExtent().width, 393);
-  EXPECT_TRUE(GetWindowLongPtrW(Hwnd(), GWL_STYLE) & WS_HSCROLL);
-  Form().Label17->SetText("");
-  EXPECT_FALSE(GetWindowLongPtrW(Hwnd(), GWL_STYLE) & WS_HSCROLL);
-}
-
 TEST_F(LayoutTest, NarrowWindowScrollsAndKeepsControlsInPlace) {
   SetWindowPos(Hwnd(), nullptr, 0, 0, 300, 400, SWP_NOMOVE | SWP_NOZORDER);
   ASSERT_TRUE(win32_driver::WaitFor([this] {

@@ -145,6 +145,8 @@ WORD VirtualKey(window_cases::Key key) {
     case Key::kRight: return VK_RIGHT;
     case Key::kUp: return VK_UP;
     case Key::kDown: return VK_DOWN;
+    case Key::kHome: return VK_HOME;
+    case Key::kEnd: return VK_END;
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "forms/accessible.h"
 #include "forms/control_measures.h"
 #include "forms/field.h"
 #include "forms/radio_button.h"
@@ -64,7 +65,7 @@ void Control::SetTabOrder(int order) { tab_order_ = order; }
 
 void Control::SetAccessibleName(std::string_view name) {
   accessible_name_ = name;
-  web::dom::SetAccessibleName(native_->Element(), accessible_name_);
+  web::dom::Describe(native_->Element(), AccessibleFactsOf(*this));
 }
 
 bool Control::Focused() const { return web::dom::HasFocus(native_->Element()); }

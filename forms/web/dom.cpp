@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace forms::web::dom {
 namespace {
@@ -41,10 +42,9 @@ EM_JS(void, JsSetFont, (int element, const char* family, int pixels, int line_he
 EM_JS(void, JsSetColour, (int element, int rgb), { FormsWeb.setColour(element, rgb); });
 EM_JS(void, JsSetAlignRight, (int element, int right), { FormsWeb.setAlignRight(element, right !== 0); });
 EM_JS(void, JsSetChecked, (int element, int checked), { FormsWeb.setChecked(element, checked !== 0); });
-EM_JS(void, JsSetAccessibleName, (int element, const char* name), {
-  FormsWeb.setAccessibleName(element, UTF8ToString(name));
+EM_JS(void, JsDescribe, (int element, const char* role, const char* name, int read_only, int live, int checked), {
+  FormsWeb.describe(element, UTF8ToString(role), UTF8ToString(name), read_only !== 0, live !== 0, checked);
 });
-EM_JS(void, JsSetAnnounced, (int element), { FormsWeb.setAnnounced(element); });
 EM_JS(void, JsSetEtch, (int element, int left, int top, int width, int height, int caption_left, int line_height), {
   FormsWeb.setEtch(element, [left, top, width, height], caption_left, line_height);
 });
@@ -87,6 +87,33 @@ EM_JS(char*, JsProgramPath, (), {
 });
 // clang-format on
 
+// The ARIA role of a control with these facts; none where the element's
+// own reading is the role's: a label without a name of its own is the
+// page's text, a panel a plain container. ARIA has no static text with a
+// name and a value apart: a named label is a read-only text box, whose value
+// is the text it holds.
+const char* AriaRoleOf(const AccessibleFacts& facts) {
+  switch (facts.role) {
+    case AccessibleRole::Window:
+      return "form";
+    case AccessibleRole::EditableText:
+      return "textbox";
+    case AccessibleRole::StaticText:
+      return facts.value ? "textbox" : "";
+    case AccessibleRole::StatusBar:
+      return "status";
+    case AccessibleRole::RadioButton:
+      return "radio";
+    case AccessibleRole::PushButton:
+      return "button";
+    case AccessibleRole::Grouping:
+      return "group";
+    case AccessibleRole::Pane:
+      return "";
+  }
+  return "";
+}
+
 }  // namespace
 
 int Create(const char* kind, int parent, const std::string& id) { return JsCreate(kind, parent, id.c_str()); }
@@ -101,8 +128,13 @@ void SetFont(int element, const PageFont& font) {
 void SetColour(int element, int rgb) { JsSetColour(element, rgb); }
 void SetAlignRight(int element, bool right) { JsSetAlignRight(element, right ? 1 : 0); }
 void SetChecked(int element, bool checked) { JsSetChecked(element, checked ? 1 : 0); }
-void SetAccessibleName(int element, const std::string& name) { JsSetAccessibleName(element, name.c_str()); }
-void SetAnnounced(int element) { JsSetAnnounced(element); }
+void Describe(int element, const AccessibleFacts& facts) {
+  const char* role = AriaRoleOf(facts);
+  // ARIA holds read-only for the kinds that could be edited alone.
+  const bool read_only = facts.read_only && std::string_view(role) == "textbox";
+  JsDescribe(element, role, facts.name_shown ? "" : facts.name.c_str(), read_only ? 1 : 0, facts.live ? 1 : 0,
+             facts.checkable ? (facts.checked ? 1 : 0) : -1);
+}
 void SetEtch(int element, const Rect& dark, int caption_left, int line_height) {
   JsSetEtch(element, dark.left, dark.top, dark.width, dark.height, caption_left, line_height);
 }

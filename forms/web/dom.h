@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/accessible.h"
 #include "forms/geometry.h"
 
 namespace forms::web::dom {
@@ -38,8 +39,9 @@ void SetFont(int element, const PageFont& font);
 void SetColour(int element, int rgb);
 void SetAlignRight(int element, bool right);
 void SetChecked(int element, bool checked);
-void SetAccessibleName(int element, const std::string& name);
-void SetAnnounced(int element);
+// What a screen reader is told of the element's control or window, in
+// ARIA's words.
+void Describe(int element, const AccessibleFacts& facts);
 // A group box's etched frame: the dark line's rectangle, and the caption's
 // left edge and line height.
 void SetEtch(int element, const Rect& dark, int caption_left, int line_height);

@@ -117,8 +117,6 @@ var FormsWeb = {
         break;
       case 'radio':
         element = document.createElement('div');
-        element.setAttribute('role', 'radio');
-        element.setAttribute('aria-checked', 'false');
         element.appendChild(document.createElement('span')).className = 'mark';
         element.appendChild(document.createElement('span')).className = 'caption-text';
         break;
@@ -128,12 +126,10 @@ var FormsWeb = {
         break;
       case 'group-box':
         element = document.createElement('div');
-        element.setAttribute('role', 'group');
         element.appendChild(document.createElement('div')).className = 'etch';
         var caption = element.appendChild(document.createElement('span'));
         caption.className = 'caption-text';
         caption.id = id + '-caption';
-        element.setAttribute('aria-labelledby', caption.id);
         break;
       case 'panel':
         element = document.createElement('div');
@@ -252,23 +248,29 @@ var FormsWeb = {
     FormsWeb.elements[handle].setAttribute('aria-checked', checked ? 'true' : 'false');
   },
 
-  // What a screen reader calls the control. A label that has a name of its
-  // own reads as a read-only text whose value is what it shows.
-  setAccessibleName: function (handle, name) {
+  // What a screen reader is told of a control or of the window's client
+  // area: its facts (forms/accessible.h) in ARIA's words, as
+  // forms/web/dom.cpp puts them; an empty word leaves the attribute out. A
+  // name that the program gave is the element's label; a name that is the
+  // text the control shows is read where that text stands: a caption by
+  // reference, any other text as the element's content. `checked` is -1 for
+  // a control that cannot be checked.
+  describe: function (handle, role, name, readOnly, live, checked) {
     var element = FormsWeb.elements[handle];
-    if (name) element.setAttribute('aria-label', name); else element.removeAttribute('aria-label');
-    if (element.classList.contains('label') && !element.getAttribute('role')) {
-      element.setAttribute('role', 'textbox');
-      element.setAttribute('aria-readonly', 'true');
-    }
-  },
-
-  // A status text: each new text is spoken as it appears.
-  setAnnounced: function (handle) {
-    var element = FormsWeb.elements[handle];
-    element.setAttribute('role', 'status');
-    element.setAttribute('aria-live', 'polite');
-    element.removeAttribute('aria-readonly');
+    var caption = element === FormsWeb.client ? FormsWeb.window.querySelector(':scope > .caption > .caption-text')
+      : element.querySelector(':scope > .caption-text[id]');
+    var attributes = {
+      'role': role,
+      'aria-label': name,
+      'aria-labelledby': !name && caption ? caption.id : '',
+      'aria-readonly': readOnly ? 'true' : '',
+      'aria-live': live ? 'polite' : '',
+      'aria-checked': checked < 0 ? '' : (checked ? 'true' : 'false')
+    };
+    Object.keys(attributes).forEach(function (attribute) {
+      if (attributes[attribute]) element.setAttribute(attribute, attributes[attribute]);
+      else element.removeAttribute(attribute);
+    });
   },
 
   setEtch: function (handle, dark, captionLeft, lineHeight) {
@@ -341,8 +343,6 @@ var FormsWeb = {
     });
     var client = frame.appendChild(document.createElement('div'));
     client.className = 'client';
-    client.setAttribute('role', 'form');
-    client.setAttribute('aria-labelledby', title.id);
     (document.getElementById('desktop') || document.body).appendChild(frame);
     return FormsWeb.wireWindow(frame);
   },

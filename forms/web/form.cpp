@@ -4,7 +4,6 @@
 
 #include "forms/accessible.h"
 #include "forms/control_measures.h"
-#include "forms/label.h"
 #include "forms/tab_order.h"
 #include "forms/web/dom.h"
 #include "forms/web/fonts.h"
@@ -13,15 +12,15 @@
 namespace forms {
 namespace {
 
-// What a screen reader is told of the controls beyond what each element
-// says by its kind: the order in which it reads a container's controls
-// (forms/accessible.h), and which labels are status texts.
+// What a screen reader is told of the controls (forms/accessible.h): each
+// one's facts, and the order in which it reads a container's controls. The
+// page's reader reads the elements, so the facts are there before it asks;
+// a text or a check that changes later is the element's own to tell.
 void PrepareForReaders(const Container& container) {
   std::vector<int> order;
   for (const Control* control : AccessibleChildren(container)) {
     order.push_back(control->Native().Element());
-    if (const auto* label = dynamic_cast<const Label*>(control); label != nullptr && label->Announced())
-      web::dom::SetAnnounced(control->Native().Element());
+    web::dom::Describe(control->Native().Element(), AccessibleFactsOf(*control));
     if (const auto* box = dynamic_cast<const Container*>(control)) PrepareForReaders(*box);
   }
   web::dom::Order(order);
@@ -64,6 +63,7 @@ Size Form::ScrollExtent() const {
 }
 
 void Form::Show() {
+  web::dom::Describe(native_->Element(), AccessibleFactsOfWindow(caption_));
   PrepareForReaders(*this);
   web::dom::ShowWindow();
   // The page is active once it is shown: the first tab stop takes the focus,

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QPixmap>
 #include <QSocketNotifier>
 
@@ -142,10 +143,15 @@ Application::Application(int& argc, char** argv) {
   QCoreApplication::setApplicationName(qt::ToQt(title_));
   // The program's icon, embedded as the resource MAINICON where the program
   // has one, stands for it in the task switcher and on every window. Read
-  // as a picture: QIcon would name the type of a file without a suffix by
-  // the MIME database, which costs the start some 600 KiB.
-  if (const QString icon = QStringLiteral(":/MAINICON"); QFile::exists(icon))
-    QApplication::setWindowIcon(QIcon(QPixmap(icon)));
+  // as a PNG picture and nothing else: QIcon would name the type of a file
+  // without a suffix by the MIME database, which costs the start some
+  // 600 KiB, and a reader that may guess the type offers the file to every
+  // image plugin first, loading them all (and libjpeg) to decode one PNG.
+  if (const QString icon = QStringLiteral(":/MAINICON"); QFile::exists(icon)) {
+    QImageReader reader(icon, "PNG");
+    reader.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(reader.read())));
+  }
   g_instance = this;
 }
 

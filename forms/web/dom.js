@@ -267,9 +267,11 @@ var FormsWeb = {
       'aria-live': live ? 'polite' : '',
       'aria-checked': checked < 0 ? '' : (checked ? 'true' : 'false')
     };
+    // An element that the page already held has them all: it is left as it is.
     Object.keys(attributes).forEach(function (attribute) {
-      if (attributes[attribute]) element.setAttribute(attribute, attributes[attribute]);
-      else element.removeAttribute(attribute);
+      var value = attributes[attribute];
+      if (element.getAttribute(attribute) === (value || null)) return;
+      if (value) element.setAttribute(attribute, value); else element.removeAttribute(attribute);
     });
   },
 

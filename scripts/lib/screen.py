@@ -20,7 +20,9 @@ SCREEN_SH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen.sh"
 def virtual_screen(window_manager=True):
     """Yields the DISPLAY name (":N") of a new screen; the screen ends with
     the block, or with this process, since screen.sh holds it only while its
-    stdin is open. Exits with a message when the screen does not start."""
+    stdin is open. Exits with a message when the screen does not start. When
+    the block ends with an exception (sys.exit with an error included), the
+    screen's logs are kept and named on stderr, as for a failing script."""
     command = ["bash", SCREEN_SH] + ([] if window_manager else ["--no-wm"])
     holder = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     display = holder.stdout.readline().strip()
@@ -28,8 +30,18 @@ def virtual_screen(window_manager=True):
         holder.stdin.close()
         holder.wait()
         sys.exit("no virtual screen (see the message of screen.sh above)")
+    failed = True
     try:
         yield display
+        failed = False
+    except SystemExit as end:
+        failed = end.code not in (None, 0)
+        raise
     finally:
-        holder.stdin.close()
+        try:
+            if failed:
+                holder.stdin.write("keep-logs\n")
+            holder.stdin.close()
+        except BrokenPipeError:
+            pass  # the holder has ended already
         holder.wait()

@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
 python=/usr/bin/python3  # Debian's own, which has python3-pyatspi
 
-for tool in Xvfb dbus-run-session localedef "$launcher" "$python"; do
+for tool in Xvfb xdpyinfo dbus-run-session localedef "$launcher" "$python"; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }

@@ -15,7 +15,7 @@ program=$1
 shot_dir=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in localedef Xvfb openbox xdotool wmctrl xwd xwininfo xprop python3; do
+for tool in localedef Xvfb xdpyinfo openbox xdotool wmctrl xwd xwininfo xprop python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 

@@ -18,7 +18,7 @@ program=$(realpath -m "$2")
 shot_dir=${3:+$(realpath -m "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in wine Xvfb openbox xdotool wmctrl xwd xwininfo xprop python3 localedef; do
+for tool in wine Xvfb xdpyinfo openbox xdotool wmctrl xwd xwininfo xprop python3 localedef; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 "$here/../../scripts/wine-prefix.sh" "$prefix" || { echo "FAIL: no Wine prefix"; exit 1; }

@@ -9,7 +9,7 @@ set -u
 prefix=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in wine Xvfb openbox; do
+for tool in wine Xvfb xdpyinfo openbox; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 "$here/../../scripts/wine-prefix.sh" "$prefix" || { echo "FAIL: no Wine prefix"; exit 1; }

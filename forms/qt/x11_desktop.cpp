@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -29,14 +30,23 @@ xcb_connection_t* Connection() {
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-  if (reply == nullptr) return XCB_ATOM_NONE;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
+// The atoms of `names`, XCB_ATOM_NONE for one the server did not answer.
+// All are asked for before any answer is awaited: one round trip to the
+// server in all, where one at a time would wait for each (at start, while
+// the window is being built).
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection, const std::array<const char*, N>& names) {
+  std::array<xcb_intern_atom_cookie_t, N> cookies{};
+  for (std::size_t i = 0; i < N; ++i)
+    cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+  std::array<xcb_atom_t, N> atoms{};
+  for (std::size_t i = 0; i < N; ++i) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+    atoms[i] = XCB_ATOM_NONE;
+    if (reply != nullptr) atoms[i] = reply->atom;
+    std::free(reply);
+  }
+  return atoms;
 }
 
 // The 32-bit items of a property, or nothing where the property is missing
@@ -58,28 +68,38 @@ std::optional<std::vector<uint32_t>> Property(xcb_connection_t* connection, xcb_
 class CloseRequestFilter final : public QAbstractNativeEventFilter {
  public:
   CloseRequestFilter(xcb_connection_t* connection, std::function<bool()> close_requested)
-      : close_requested_(std::move(close_requested)) {
-    wm_protocols_ = Atom(connection, "WM_PROTOCOLS");
-    wm_delete_window_ = Atom(connection, "WM_DELETE_WINDOW");
-  }
+      : connection_(connection), close_requested_(std::move(close_requested)) {}
 
   bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr*) override {
     if (event_type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
     const auto* client_message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-    if (client_message->format != 32 || client_message->type != wm_protocols_ ||
-        client_message->data.data32[0] != wm_delete_window_)
-      return false;
+    if (client_message->format != 32) return false;
+    // Only a message to one of the program's windows can be a close request
+    // for it (Qt sends itself client messages to a window of its own).
+    const QWidget* to = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qobject_cast<MessageBox*>(w) != nullptr && w->internalWinId() == client_message->window)
-        return false;  // the box's own close box: the box closes itself
+      if (w->internalWinId() == client_message->window) to = w;
     }
+    if (to == nullptr || qobject_cast<const MessageBox*>(to) != nullptr)
+      return false;  // a box's own close box: the box closes itself
+    // The atoms are asked for at the first such message rather than at
+    // start, where waiting for the answer would hold up the window.
+    if (!atoms_known_) {
+      const auto atoms = Atoms<2>(connection_, {"WM_PROTOCOLS", "WM_DELETE_WINDOW"});
+      wm_protocols_ = atoms[0];
+      wm_delete_window_ = atoms[1];
+      atoms_known_ = true;
+    }
+    if (client_message->type != wm_protocols_ || client_message->data.data32[0] != wm_delete_window_) return false;
     return close_requested_();
   }
 
  private:
+  xcb_connection_t* connection_;
   std::function<bool()> close_requested_;
+  bool atoms_known_ = false;
   xcb_atom_t wm_protocols_ = XCB_ATOM_NONE;
   xcb_atom_t wm_delete_window_ = XCB_ATOM_NONE;
 };
@@ -118,9 +138,9 @@ std::optional<QMargins> AskFrameExtents(QWidget* window) {
   if (connection == nullptr) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window->winId());
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-  const auto supported = Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
+  const auto [request, extents, net_supported] =
+      Atoms<3>(connection, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
+  const auto supported = Property(connection, root, net_supported, XCB_ATOM_ATOM, 1024);
   if (!supported || std::find(supported->begin(), supported->end(), request) == supported->end() ||
       extents == XCB_ATOM_NONE)
     return std::nullopt;

@@ -45,10 +45,15 @@ void LabelWidget::paintEvent(QPaintEvent*) {
 }
 
 void LabelWidget::FitToText() {
-  const QFontMetrics metrics(font());
   const QString measured = shown_text_.isEmpty() ? ToQt(LabelMeasuredText({})) : shown_text_;
-  const Rect fitted = FitLabel(Rect{x(), y(), width(), height()},
-                               Size{metrics.horizontalAdvance(measured), metrics.height()}, label_.TextAlignment());
+  if (measured_size_.isEmpty() || measured != measured_text_ || font() != measured_font_) {
+    const QFontMetrics metrics(font());
+    measured_text_ = measured;
+    measured_font_ = font();
+    measured_size_ = QSize(metrics.horizontalAdvance(measured), metrics.height());
+  }
+  const Rect fitted = FitLabel(Rect{x(), y(), width(), height()}, Size{measured_size_.width(), measured_size_.height()},
+                               label_.TextAlignment());
   setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
 }
 

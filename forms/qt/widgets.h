@@ -3,9 +3,11 @@
 // toolkit (the check step, the tab order) to the control that it stands for.
 #pragma once
 
+#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -46,6 +48,12 @@ class LabelWidget final : public QWidget, public StandsFor {
  private:
   Label& label_;
   QString shown_text_;
+  // The last text measured, in which font, and its extent: the window's
+  // build fits a label more than once with the same text and font, and each
+  // measure shapes the text anew.
+  QString measured_text_;
+  QFont measured_font_;
+  QSize measured_size_;
 };
 
 class FieldWidget final : public QLineEdit, public StandsFor {

@@ -7,7 +7,11 @@ end. This script starts them one after the other, alternating which goes
 first, under one Xvfb display without a window manager, and reports the
 medians and the ratios of the calculator to the bare window.
 
-  bench/startup/run_startup_bench.py [--build build-app] [--runs 40]
+  bench/startup/run_startup_bench.py [--build build-app] [--runs 40] [--compare OTHER-BUILD]
+
+With --compare, the calculator of another build (an older commit's, say)
+runs in the same session, in turn with the two others, so that its ratio to
+the same bare window is measured under the same load.
 
 Build first:  cmake -S . -B build-app -DBUILD_BENCHMARKS=ON &&
               cmake --build build-app -j2 --target tessavo_startup_probe bare_window_probe
@@ -46,12 +50,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build-app")
     parser.add_argument("--runs", type=int, default=40)
+    parser.add_argument("--compare", metavar="OTHER_BUILD", help="also run this build's calculator, in turn")
     args = parser.parse_args()
 
     programs = {
         "calculator": os.path.join(args.build, "bench/startup/tessavo_startup_probe"),
         "bare window": os.path.join(args.build, "bench/startup/bare_window_probe"),
     }
+    if args.compare:
+        programs["calculator of " + args.compare] = os.path.join(args.compare, "bench/startup/tessavo_startup_probe")
     for path in programs.values():
         if not os.access(path, os.X_OK):
             sys.exit(f"{path} is not built")
@@ -62,7 +69,12 @@ def main():
     with virtual_screen(window_manager=False) as display:
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
         for i in range(WARM_UP_RUNS + args.runs):
-            order = list(programs) if i % 2 == 0 else list(reversed(programs))
+            # Each program goes first, and follows each other, equally often.
+            names = list(programs)
+            shift = (i // 2) % len(names)
+            order = names[shift:] + names[:shift]
+            if i % 2 == 1:
+                order.reverse()
             for name in order:
                 sample = run_once(programs[name], env)
                 if i >= WARM_UP_RUNS:
@@ -80,6 +92,10 @@ def main():
     print(f"| calculator (tessavo) | {calc_ms:.1f} ms | {calc_kib / 1024:.1f} MiB |")
     print(f"| bare Qt window, 67 controls | {bare_ms:.1f} ms | {bare_kib / 1024:.1f} MiB |")
     print(f"| ratio (target) | {time_ratio:.3f} (<= {TIME_TARGET}) | {memory_ratio:.3f} (<= {MEMORY_TARGET}) |")
+    if args.compare:
+        other_ms, other_kib = medians["calculator of " + args.compare]
+        print(f"| calculator of {args.compare} | {other_ms:.1f} ms | {other_kib / 1024:.1f} MiB |")
+        print(f"| its ratio | {other_ms / bare_ms:.3f} | {other_kib / bare_kib:.3f} |")
     quartiles = {name: statistics.quantiles([s[0] for s in samples], n=4) for name, samples in results.items()}
     for name, (q1, _, q3) in quartiles.items():
         print(f"{name}: time quartiles {q1:.1f} .. {q3:.1f} ms")

@@ -239,6 +239,8 @@ class Page:
             "right": Keys.RIGHT,
             "up": Keys.UP,
             "down": Keys.DOWN,
+            "home": Keys.HOME,
+            "end": Keys.END,
         }
         self.modifier_keys = {"shift": Keys.SHIFT, "ctrl": Keys.CONTROL, "alt": Keys.ALT}
         self.Keys = Keys
@@ -280,6 +282,20 @@ class Page:
 
     def double_click(self, name):
         self.actions().move_to_element(self.element(name)).double_click().perform()
+
+    def centre_of(self, name):
+        """The centre of the element `name`, in the viewport."""
+        return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];", name)
+
+    def in_client_of(self, parent, x, y):
+        """The point (x, y) of the client area of the element `parent` (the
+        window's client area for ""), in the viewport."""
+        return self.js("const el = arguments[0] ? document.getElementById(arguments[0])"
+                       "  : document.querySelector('#Form1 .client');"
+                       "const r = el.getBoundingClientRect();"
+                       "return [Math.round(r.left + el.clientLeft - el.scrollLeft + arguments[1]),"
+                       "        Math.round(r.top + el.clientTop - el.scrollTop + arguments[2])];", parent, x, y)
 
     def press_and_release_at(self, press, release):
         """The left button pressed at one point of the viewport and released
@@ -509,40 +525,229 @@ def play_presets(page, results, cases):
         results.play("presets", preset["tag"], body)
 
 
-def play_radio_mouse(page, results):
-    """A press on "x2" released outside it focuses it and checks nothing;
-    Space then checks it. A double-click on "x8" checks once: on a checked
-    button neither click runs the preset again."""
+def texts_and_checks(state):
+    """Every field's and label's text and every radio button's check."""
+    return {"fields": state["fields"], "labels": state["labels"], "checked": state["checked"]}
 
-    def release_outside(row):
-        page.open()
-        left, top = page.js("const r = document.getElementById('RadioButton3').getBoundingClientRect();"
-                            "return [r.left, r.top];")
-        page.press_and_release_at((int(left) + 6, int(top) + 8), (int(left) + 6, int(top) + 40))
-        page.settle()
-        state = page.state()
-        row.expect("focus", state["focus"], "RadioButton3")
-        row.expect("RadioButton3 checked", state["checked"].get("RadioButton3"), "false")
-        row.expect("text of Edit12", state["fields"].get("Edit12"), "0")
-        page.press("space")
-        state = page.state()
-        row.expect("RadioButton3 checked after Space", state["checked"].get("RadioButton3"), "true")
-        row.expect("text of Edit12 after Space", state["fields"].get("Edit12"), "2,5")
 
-    def double_click(row):
-        page.open()
-        page.double_click("RadioButton5")
-        state = page.state()
-        row.expect("RadioButton5 checked", state["checked"].get("RadioButton5"), "true")
-        row.expect("text of Edit12", state["fields"].get("Edit12"), "3,2")
-        page.type_into([("Edit12", "9")])
-        page.double_click("RadioButton5")
-        state = page.state()
-        row.expect("text of Edit12 after a second double-click", state["fields"].get("Edit12"), "9")
-        row.expect("focus", state["focus"], "RadioButton5")
+def play_keys_in_place(page, results, cases):
+    for case in cases["keys_in_place"]:
+        def body(row, case=case):
+            page.open()
+            page.focus(case["focus"])
+            row.require("focus before the key", page.focus_name(), case["focus"])
+            before = texts_and_checks(page.state())
+            page.press_table_key(case["press"])
+            page.settle()
+            state = page.state()
+            row.expect("focus after the key", state["focus"], case["focus"])
+            row.expect("texts and checks after the key", texts_and_checks(state), before)
+        results.play("keys_in_place", case["tag"], body)
 
-    results.play("radio_mouse", "press_released_outside_then_space", release_outside)
-    results.play("radio_mouse", "double_click_checks_once", double_click)
+
+def play_caret_cases(page, results, cases):
+    for case in cases["caret_cases"]:
+        def body(row, case=case):
+            page.open()
+            field = case["field"]
+            # What the program does: the text set, the field focused with its
+            # whole text selected.
+            page.js("const el = document.getElementById(arguments[0]); el.value = arguments[1];"
+                    "el.focus(); el.select();", field, case["text"])
+            state = page.state()
+            row.require("focus before the keys", state["focus"], field)
+            row.require(f"selected text of {field}", state["selected"].get(field), case["text"])
+            for i, key in enumerate(case["keys"]):
+                page.press(key)
+                row.expect(f"focus after key {i + 1} ({key})", page.focus_name(), field)
+            page.actions().send_keys(case["typed"]).perform()
+            page.settle()
+            state = page.state()
+            row.expect(f"text of {field}", state["fields"].get(field), case["expected"])
+            row.expect("focus after typing", state["focus"], field)
+        results.play("caret_cases", case["tag"], body)
+
+
+def play_releases_outside(page, results, cases):
+    for case in cases["releases_outside"]:
+        def body(row, case=case):
+            page.open()
+            button, field = case["button"], case["field"]
+            row.require(f"{button} checked at start", page.state()["checked"].get(button), "false")
+            page.press_and_release_at(page.centre_of(button), page.centre_of(case["release_on"]))
+            page.settle()
+            state = page.state()
+            row.expect("focus", state["focus"], button)
+            row.expect(f"{button} checked", state["checked"].get(button), "false")
+            row.expect(f"text of {field}", state["fields"].get(field), case["before"])
+            page.press("space")
+            page.settle()
+            state = page.state()
+            row.expect("focus after Space", state["focus"], button)
+            row.expect(f"{button} checked after Space", state["checked"].get(button), "true")
+            row.expect(f"text of {field} after Space", state["fields"].get(field), case["preset"])
+        results.play("releases_outside", case["tag"], body)
+
+
+def play_double_clicks(page, results, cases):
+    for case in cases["double_clicks"]:
+        def body(row, case=case):
+            page.open()
+            button, field = case["button"], case["field"]
+            page.double_click(button)
+            page.settle()
+            state = page.state()
+            row.expect(f"{button} checked", state["checked"].get(button), "true")
+            row.expect(f"{case['unchecked']} checked", state["checked"].get(case["unchecked"]), "false")
+            row.expect("focus", state["focus"], button)
+            row.expect(f"text of {field}", state["fields"].get(field), case["preset"])
+            page.type_into([(field, case["typed"])])
+            row.require(f"typed text of {field}", page.state()["fields"].get(field), case["typed"])
+            page.double_click(button)
+            page.settle()
+            state = page.state()
+            row.expect(f"{button} checked after the second double-click", state["checked"].get(button), "true")
+            row.expect("focus after the second double-click", state["focus"], button)
+            row.expect(f"text of {field} after the second double-click", state["fields"].get(field), case["typed"])
+        results.play("double_clicks", case["tag"], body)
+
+
+def play_overlap_clicks(page, results, cases):
+    for case in cases["overlap_clicks"]:
+        def body(row, case=case):
+            page.open()
+            at = page.in_client_of(case["parent"], case["x"], case["y"])
+            page.press_and_release_at(at, at)
+            page.settle()
+            state = page.state()
+            row.expect(f"{case['checked']} checked", state["checked"].get(case["checked"]), "true")
+            row.expect(f"{case['unchecked']} checked", state["checked"].get(case["unchecked"]), "false")
+            row.expect("focus", state["focus"], case["checked"])
+            row.expect(f"text of {case['field']}", state["fields"].get(case["field"]), case["text"])
+        results.play("overlap_clicks", case["tag"], body)
+
+
+def play_anchored_texts(page, results, cases, face_served):
+    """The result labels after a press: each keeps its right edge, top and
+    height; its width is its text's in the classic face where the page
+    serves that face."""
+    boxes = {b["name"]: b for b in cases["boxes"]}
+    names = cases["names"]["result_labels"]
+    for case in cases["anchored_texts"]:
+        def body(row, case=case):
+            page.open()
+            fill_and_press(page, row, case["inputs"])
+            page.wait_for(lambda: results_of(page.state(), cases) == case["rows"])
+            row.require("rows", results_of(page.state(), cases), case["rows"])
+            row.expect("no box open", page.box(), None)
+            seen = page.js(READ_BOXES, names, list(boxes))
+            for name, width in zip(names, case["widths"]):
+                box = boxes[name]
+                row.expect(f"{name} anchored at its right edge", box["anchor"], "right_edge")
+                left, top, got_width, height = seen[name]["rect"]
+                row.expect(f"right edge of {name}", left + got_width, box["left"] + box["width"])
+                row.expect(f"top of {name}", top, box["top"])
+                if face_served:
+                    row.expect(f"width of {name}", got_width, width)
+                    row.expect(f"height of {name}", height, box["height"])
+        results.play("anchored_texts", case["tag"], body)
+
+
+def play_verdict_scrolls(page, results, cases):
+    start = cases["start"]
+    verdict_box = next(b for b in cases["boxes"] if b["name"] == cases["names"]["verdict_label"])
+    for case in cases["verdict_scrolls"]:
+        def body(row, case=case):
+            page.open()
+            fill_and_press(page, row, case["inputs"])
+            page.wait_for(lambda: page.state()["labels"].get(page.verdict) == case["verdict"])
+            row.require("verdict", page.state()["labels"].get(page.verdict), case["verdict"])
+            left, top, width, _ = page.js(READ_BOXES, [page.verdict], [page.verdict])[page.verdict]["rect"]
+            row.expect("verdict's left edge", left, verdict_box["left"])
+            row.expect("verdict's top", top, verdict_box["top"])
+            window = page.wait_for(lambda: (lambda w: w if w["scrolls"][0] else None)(page.js(READ_WINDOW))) \
+                or page.js(READ_WINDOW)
+            row.expect("scroll extent", window["extent"], f"{left + width}x{start['extent_height']}")
+            row.expect("client area scrolls horizontally", window["scrolls"][0], True)
+            fill_and_press(page, row, case["back"])
+            page.wait_for(lambda: page.state()["labels"].get(page.verdict) == case["verdict_back"])
+            row.require("verdict after the second press", page.state()["labels"].get(page.verdict),
+                        case["verdict_back"])
+            window = page.wait_for(lambda: (lambda w: w if not w["scrolls"][0] else None)(page.js(READ_WINDOW))) \
+                or page.js(READ_WINDOW)
+            row.expect("scroll extent after the second press", window["extent"],
+                       f"{start['extent_width']}x{start['extent_height']}")
+            row.expect("client area scrolls after the second press", window["scrolls"], [False, False])
+        results.play("verdict_scrolls", case["tag"], body)
+
+
+# The open message box's text, laid out: its element's size, the lines the
+# text takes and whether all of it shows, the box's rectangle and the
+# viewport's size.
+READ_BOX_LAYOUT = """
+const boxes = document.querySelectorAll('.message-box');
+if (boxes.length === 0) return null;
+const box = boxes[boxes.length - 1];
+const text = box.querySelector('.message-text');
+const range = document.createRange();
+range.selectNodeContents(text);
+const tops = new Set(Array.from(range.getClientRects()).filter(r => r.width > 0).map(r => Math.round(r.top)));
+const b = box.getBoundingClientRect();
+const t = text.getBoundingClientRect();
+return {text: text.textContent, width: text.offsetWidth, lines: tops.size,
+  cut: text.scrollWidth > text.clientWidth || text.scrollHeight > text.clientHeight,
+  inside: t.left >= b.left && t.right <= b.right && t.top >= b.top && t.bottom <= b.bottom,
+  box: [b.left, b.top, b.width, b.height],
+  viewport: [document.documentElement.clientWidth, document.documentElement.clientHeight]};
+"""
+
+
+def play_box_texts(page, results, cases):
+    """The page's program shows no text of the driver's choosing: its boxes
+    show the warning or the error. A row whose text is one of those is
+    played by a press whose first box shows it; a row that wraps with
+    another text is played as the warning on a viewport narrower than twice
+    the warning's width (DevTools' device emulation, a phone's screen),
+    where the warning is the long text."""
+    warning = next(c for c in cases["budget_cases"] if c["tag"] == cases["names"]["press_with_a_warning"])
+    for case in cases["box_texts"]:
+        press = next((c for c in cases["budget_cases"] if c["mark"] == "," and c["boxes"][:1] == [case["text"]]), None)
+        narrow = press is None
+        if narrow and not case["wraps"]:
+            results.skip("box_texts", 1, f"{case['tag']}: the page shows no box of that text")
+            continue
+        if narrow:
+            press = warning
+
+        def body(row, case=case, press=press, narrow=narrow):
+            if narrow:
+                page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                            {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": False})
+            try:
+                page.open()
+                fill_and_press(page, row, press["inputs"])
+                layout = page.wait_for(lambda: page.js(READ_BOX_LAYOUT))
+                row.require("box shown", layout is not None, True)
+                row.expect("box text", layout["text"], press["boxes"][0])
+                half = layout["viewport"][0] // 2
+                row.expect(f"text no wider than half the viewport ({half})", layout["width"] <= half, True)
+                row.expect("text takes several lines", layout["lines"] > 1, case["wraps"])
+                if case["wraps"]:
+                    row.expect(f"text wider than two thirds of {half} (wrapped at the half)",
+                               layout["width"] > half * 2 // 3, True)
+                row.expect("nothing of the text cut", layout["cut"], False)
+                row.expect("text inside the box", layout["inside"], True)
+                left, top, width, height = layout["box"]
+                row.expect("box centred across the viewport within a pixel",
+                           abs(2 * left + width - layout["viewport"][0]) <= 2, True)
+                row.expect("box centred down the viewport within a pixel",
+                           abs(2 * top + height - layout["viewport"][1]) <= 2, True)
+                page.press("enter")
+                row.require("box closed by Enter", page.wait_box_gone(), True)
+            finally:
+                if narrow:
+                    page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        results.play("box_texts", case["tag"], body)
 
 
 def play_narrow_screen(page, results, cases):
@@ -771,8 +976,15 @@ def main(argv):
             play_tab_cycles(page, results, cases)
             play_arrow_walks(page, results, cases)
             play_calculate_keys(page, results, cases)
+            play_keys_in_place(page, results, cases)
+            play_caret_cases(page, results, cases)
             play_presets(page, results, cases)
-            play_radio_mouse(page, results)
+            play_releases_outside(page, results, cases)
+            play_double_clicks(page, results, cases)
+            play_overlap_clicks(page, results, cases)
+            play_anchored_texts(page, results, cases, face_served[0])
+            play_verdict_scrolls(page, results, cases)
+            play_box_texts(page, results, cases)
             play_budget(page, results, cases, ",", title)
             play_box_closes(page, results, cases, title)
             play_field_limits(page, results, cases)

@@ -68,20 +68,15 @@ class Control : public Object {
   // button while it is checked, labels, group boxes and panels never.
   virtual bool IsTabStop() const = 0;
 
-  // Whether the arrow keys move the focus from the control to the next or
-  // previous control of its parent (forms/tab_order.h NextSibling): yes for
-  // radio buttons, push buttons, group boxes and panels; a field keeps them
-  // for its caret, and a label never has the focus.
-  virtual bool ArrowsMoveFocus() const { return true; }
-
   // What a screen reader calls the control (forms/accessible.h); empty for
   // the kind's own name (a caption, a label's text).
   const std::string& AccessibleName() const { return accessible_name_; }
   void SetAccessibleName(std::string_view name);
 
   bool Focused() const;
-  // Gives the control the keyboard focus as the keyboard would (a field
-  // selects its text, an unchecked radio button is checked).
+  // Gives the control the keyboard focus as the keyboard would
+  // (forms/keyboard.h EnteredFromKeyboard: a field selects its text, an
+  // unchecked radio button is checked).
   void SetFocus();
 
   NativeControl& Native() const { return *native_; }

@@ -45,8 +45,10 @@ class Field final : public Control {
   // at 96 pixels per inch). Top, left and width stay.
   void FitHeightToFont();
 
+  // Selects the whole text, the caret at its end.
+  void SelectAll();
+
   bool IsTabStop() const override { return true; }
-  bool ArrowsMoveFocus() const override { return false; }
 };
 
 }  // namespace forms

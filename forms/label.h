@@ -47,7 +47,6 @@ class Label final : public Control {
   void AdjustBounds();
 
   bool IsTabStop() const override { return false; }
-  bool ArrowsMoveFocus() const override { return false; }
 
  private:
   std::string text_;

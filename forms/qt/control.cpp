@@ -9,6 +9,7 @@
 #include "forms/form.h"
 #include "forms/qt/dialog_font.h"
 #include "forms/qt/door.h"
+#include "forms/qt/keys.h"
 #include "forms/qt/native_control.h"
 #include "forms/qt/text.h"
 
@@ -19,6 +20,7 @@ void NativeControlDeleter::operator()(NativeControl* native) const { delete nati
 void Control::Attach(std::unique_ptr<NativeControl> native) {
   native_.reset(native.release());
   native_->Widget()->setObjectName(qt::ToQt(Name()));
+  qt::ListenToKeys(native_->Widget());
 }
 
 Rect Control::Bounds() const {

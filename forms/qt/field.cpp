@@ -2,12 +2,12 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QValidator>
 
 #include <limits>
 
 #include "forms/control_measures.h"
+#include "forms/keyboard.h"
 #include "forms/qt/native_control.h"
 #include "forms/qt/text.h"
 #include "forms/qt/widgets.h"
@@ -64,7 +64,7 @@ void FieldWidget::focusInEvent(QFocusEvent* event) {
   const bool returning = away_with_window_ && (event->reason() == Qt::ActiveWindowFocusReason ||
                                                event->reason() == Qt::PopupFocusReason);
   away_with_window_ = false;
-  if (event->reason() != Qt::MouseFocusReason && !returning) selectAll();
+  if (event->reason() != Qt::MouseFocusReason && !returning) EnteredFromKeyboard(Owner());
 }
 
 void FieldWidget::focusOutEvent(QFocusEvent* event) {
@@ -73,15 +73,6 @@ void FieldWidget::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
 }
 
-void FieldWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    // A single-line field has no use for Enter, and the window has no
-    // default button that it would press.
-    event->accept();
-    return;
-  }
-  QLineEdit::keyPressEvent(event);
-}
 
 }  // namespace qt
 
@@ -104,6 +95,8 @@ void Field::SetText(std::string_view text) {
 }
 
 std::string Field::SelectedText() const { return qt::ToUtf8(WidgetOf(*this).selectedText()); }
+
+void Field::SelectAll() { WidgetOf(*this).selectAll(); }
 
 void Field::FitHeightToFont() {
   QLineEdit& widget = WidgetOf(*this);

@@ -1,11 +1,9 @@
 #include "forms/group_box.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QPainter>
 
 #include "forms/control_measures.h"
-#include "forms/qt/arrow_keys.h"
 #include "forms/qt/native_control.h"
 #include "forms/qt/text.h"
 #include "forms/qt/widgets.h"
@@ -45,9 +43,6 @@ void GroupBoxWidget::paintEvent(QPaintEvent*) {
   }
 }
 
-void GroupBoxWidget::keyPressEvent(QKeyEvent* event) {
-  if (!MoveFocusOnArrow(*this, event)) QWidget::keyPressEvent(event);
-}
 
 }  // namespace qt
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +11,7 @@
 
 #include "forms/application.h"
 #include "forms/message_box_layout.h"
+#include "forms/qt/keys.h"
 #include "forms/qt/screen_density.h"
 #include "forms/qt/text.h"
 #include "forms/qt/window_frame.h"
@@ -91,6 +91,8 @@ MessageBox::MessageBox(const QString& text, const QString& caption, BoxIcon icon
   // result, which nobody reads.
   connect(ok_button_, &QPushButton::clicked, this, &QDialog::reject);
   ok_button_->setFocus(Qt::OtherFocusReason);
+  ListenToKeys(this);
+  ListenToKeys(ok_button_);
 
   setFixedSize(layout.client.width, layout.client.height);
   screen_rect_ = screen_rect;
@@ -141,16 +143,6 @@ void CloseOpenBoxes() {
   }
 }
 
-void MessageBox::keyPressEvent(QKeyEvent* event) {
-  // A window manager turns Alt+F4 into a close request before the box sees
-  // the key; where none does, the box honours the key itself.
-  if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
-    event->accept();
-    close();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
 
 }  // namespace qt
 

@@ -34,7 +34,6 @@ class MessageBox final : public QDialog {
   QLabel* TextLabel() const { return text_label_; }
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

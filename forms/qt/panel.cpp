@@ -1,9 +1,7 @@
 #include "forms/panel.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
-#include "forms/qt/arrow_keys.h"
 #include "forms/qt/native_control.h"
 #include "forms/qt/widgets.h"
 
@@ -29,9 +27,6 @@ void PanelWidget::paintEvent(QPaintEvent*) {
   painter.drawLine(right, bottom, 0, bottom);
 }
 
-void PanelWidget::keyPressEvent(QKeyEvent* event) {
-  if (!MoveFocusOnArrow(*this, event)) QWidget::keyPressEvent(event);
-}
 
 }  // namespace qt
 

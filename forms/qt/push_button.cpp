@@ -1,8 +1,6 @@
 #include "forms/push_button.h"
 
-#include <QKeyEvent>
 
-#include "forms/qt/arrow_keys.h"
 #include "forms/qt/native_control.h"
 #include "forms/qt/text.h"
 #include "forms/qt/widgets.h"
@@ -17,16 +15,6 @@ PushButtonWidget::PushButtonWidget(PushButton& button, QWidget* parent) : QPushB
   connect(this, &QAbstractButton::clicked, this, [&button] { button.Click(); });
 }
 
-void PushButtonWidget::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  const Qt::KeyboardModifiers chords = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-  if (enter && (event->modifiers() & chords) == Qt::NoModifier) {
-    event->accept();
-    click();
-    return;
-  }
-  if (!MoveFocusOnArrow(*this, event)) QPushButton::keyPressEvent(event);
-}
 
 }  // namespace qt
 

@@ -1,10 +1,9 @@
 #include "forms/radio_button.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "forms/qt/arrow_keys.h"
+#include "forms/keyboard.h"
 #include "forms/qt/native_control.h"
 #include "forms/qt/text.h"
 #include "forms/qt/widgets.h"
@@ -32,12 +31,9 @@ bool RadioButtonWidget::hitButton(const QPoint& pos) const {
 void RadioButtonWidget::focusInEvent(QFocusEvent* event) {
   QRadioButton::focusInEvent(event);
   // A press gives the focus first and checks only at the release inside.
-  if (event->reason() != Qt::MouseFocusReason) button_.Check();
+  if (event->reason() != Qt::MouseFocusReason) EnteredFromKeyboard(button_);
 }
 
-void RadioButtonWidget::keyPressEvent(QKeyEvent* event) {
-  if (!MoveFocusOnArrow(*this, event)) QRadioButton::keyPressEvent(event);
-}
 
 void RadioButtonWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   // The second click of a double-click neither presses nor checks.

@@ -65,7 +65,6 @@ class FieldWidget final : public QLineEdit, public StandsFor {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Set while the focus is away with the whole window (another window became
@@ -84,7 +83,6 @@ class GroupBoxWidget final : public QWidget, public StandsFor {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QString shown_caption_;
@@ -98,7 +96,6 @@ class PanelWidget final : public QWidget, public StandsFor {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Qt's own exclusivity is off: the group is the control's business, which
@@ -113,7 +110,6 @@ class RadioButtonWidget final : public QRadioButton, public StandsFor {
   void nextCheckState() override;
   bool hitButton(const QPoint& pos) const override;
   void focusInEvent(QFocusEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
@@ -127,7 +123,6 @@ class PushButtonWidget final : public QPushButton, public StandsFor {
   PushButtonWidget(PushButton& button, QWidget* parent);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace forms::qt

@@ -7,6 +7,7 @@
 
 #include "forms/accessible.h"
 #include "forms/control_measures.h"
+#include "forms/keyboard.h"
 #include "forms/field.h"
 #include "forms/radio_button.h"
 #include "forms/web/dom.h"
@@ -72,8 +73,7 @@ bool Control::Focused() const { return web::dom::HasFocus(native_->Element()); }
 
 void Control::SetFocus() {
   web::dom::Focus(native_->Element());
-  if (dynamic_cast<Field*>(this) != nullptr) web::dom::SelectAll(native_->Element());
-  if (auto* radio = dynamic_cast<RadioButton*>(this)) radio->Check();
+  EnteredFromKeyboard(*this);
 }
 
 namespace web {

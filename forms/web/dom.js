@@ -13,7 +13,6 @@ var FormsWeb = {
   // an open box.
   window: null,
   client: null,
-  boxes: 0,
 
   // Where the program's own script came from: the program file whose name
   // gives the application title. A page that holds the script inline (the
@@ -28,7 +27,7 @@ var FormsWeb = {
     }
   })(),
 
-  // Keys as the C++ side names them (forms/web/keyboard.h).
+  // Keys as the C++ side names them (forms/keyboard.h).
   keyCode: function (key) {
     switch (key) {
       case 'Tab': return 1;
@@ -39,6 +38,7 @@ var FormsWeb = {
       case 'ArrowRight': return 6;
       case 'ArrowUp': return 7;
       case 'ArrowDown': return 8;
+      case 'F4': return 9;
       default: return 0;
     }
   },
@@ -55,15 +55,14 @@ var FormsWeb = {
   // Keys on a focusable control: the C++ side says whether the key is the
   // window's (then the browser's own use of it is stopped) and then acts on
   // it, which may open a box and return only when the box has closed.
+  // A box or panel also hears the keys of the controls inside it (an arrow
+  // or a blank in a field bubbles up): the C++ side tells them apart by the
+  // element that has the focus.
   onKey: function (e, down) {
-    // A box or panel also hears the keys of the controls inside it (an arrow
-    // or a blank in a field bubbles up): those are not its own.
-    if (e.target !== e.currentTarget) return;
     var key = FormsWeb.keyCode(e.key);
-    if (key === 0 || e.isComposing || FormsWeb.boxes > 0) return;
+    if (key === 0 || e.isComposing) return;
     var handle = e.currentTarget.formsHandle;
-    var mods = FormsWeb.modifiers(e);
-    var action = _forms_web_key_action(handle, key, mods, down ? 1 : 0);
+    var action = _forms_web_key_action(handle, key, FormsWeb.modifiers(e), down ? 1 : 0);
     if (action === 0) return;
     e.preventDefault();
     e.stopPropagation();
@@ -412,7 +411,7 @@ var FormsWeb = {
   replay: function () {
     var kept = window.formsEarlyInput || [];
     FormsWeb.attached = true;
-    while (kept.length > 0 && FormsWeb.boxes === 0) {
+    while (kept.length > 0 && !_forms_web_box_open()) {
       var e = kept.shift();
       var target = document.activeElement;
       var handle = target ? target.formsHandle : 0;
@@ -467,6 +466,8 @@ var FormsWeb = {
   runBox: function (text, caption, icon, place, parts) {
     return new Promise(function (resolve) {
       var had = document.activeElement;
+      // Boxes nest: each one's parts have names of their own.
+      var depth = document.querySelectorAll('.modal-shade').length;
       var shade = document.createElement('div');
       shade.className = 'modal-shade';
       var box = shade.appendChild(document.createElement('div'));
@@ -481,7 +482,7 @@ var FormsWeb = {
       bar.className = 'caption';
       var title = bar.appendChild(document.createElement('span'));
       title.className = 'caption-text';
-      title.id = 'message-box-caption-' + FormsWeb.boxes;
+      title.id = 'message-box-caption-' + depth;
       title.textContent = caption;
       var close = bar.appendChild(document.createElement('span'));
       close.className = 'frame-box close-box';
@@ -497,7 +498,7 @@ var FormsWeb = {
       }
       var message = client.appendChild(document.createElement('div'));
       message.className = 'message-text';
-      message.id = 'message-box-text-' + FormsWeb.boxes;
+      message.id = 'message-box-text-' + depth;
       message.textContent = text;
       FormsWeb.place(message, parts[1]);
       var ok = client.appendChild(document.createElement('button'));
@@ -515,28 +516,22 @@ var FormsWeb = {
         document.removeEventListener('keydown', onKeyDown, true);
         document.removeEventListener('keyup', onKeyUp, true);
         shade.parentNode.removeChild(shade);
-        if (--FormsWeb.boxes === 0) FormsWeb.window.inert = false;
+        if (!document.querySelector('.modal-shade')) FormsWeb.window.inert = false;
         if (had && had.focus) had.focus();
         resolve(0);
       }
-      // Enter and Escape close the box as they go down, Space as it comes
-      // up, as the box's button takes them; every other key stays in the box.
-      function onKeyDown(e) {
-        if (e.key === 'Enter' || e.key === 'Escape') {
-          e.preventDefault();
-          finish();
-        } else if (e.key === ' ' || e.key === 'Tab') {
-          e.preventDefault();
-        }
+      // The box's keys as the C++ side decides them (Enter and Escape close
+      // it going down, Space coming up, as its button takes them); every key
+      // stays in the box.
+      function onKey(e, down) {
+        var key = FormsWeb.keyCode(e.key);
+        var action = key === 0 || e.isComposing ? 0 : _forms_web_box_key_action(key, FormsWeb.modifiers(e), down ? 1 : 0);
+        if (action !== 0) e.preventDefault();
+        if (action === 8) finish();
         e.stopPropagation();
       }
-      function onKeyUp(e) {
-        if (e.key === ' ') {
-          e.preventDefault();
-          finish();
-        }
-        e.stopPropagation();
-      }
+      function onKeyDown(e) { onKey(e, true); }
+      function onKeyUp(e) { onKey(e, false); }
       document.addEventListener('keydown', onKeyDown, true);
       document.addEventListener('keyup', onKeyUp, true);
       ok.addEventListener('click', finish);
@@ -546,7 +541,6 @@ var FormsWeb = {
         if (e.target !== ok) e.preventDefault();
       });
 
-      FormsWeb.boxes++;
       FormsWeb.window.inert = true;
       document.body.appendChild(shade);
       ok.focus();

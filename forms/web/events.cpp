@@ -5,20 +5,23 @@
 
 #include "forms/application.h"
 #include "forms/field.h"
+#include "forms/keyboard.h"
 #include "forms/message_box.h"
 #include "forms/push_button.h"
 #include "forms/radio_button.h"
-#include "forms/web/keyboard.h"
+#include "forms/web/dom.h"
 #include "forms/web/native_control.h"
 
 extern "C" {
 
-// What the key does on the control of `element` (forms/web/keyboard.h);
+// What the key does, heard by the control of `element` (forms/keyboard.h);
 // nothing is done yet.
 EMSCRIPTEN_KEEPALIVE int forms_web_key_action(int element, int key, int modifiers, int down) {
-  const forms::Control* control = forms::web::ControlOfElement(element);
-  if (control == nullptr) return 0;
-  return static_cast<int>(forms::web::KeyActionFor(*control, static_cast<forms::web::Key>(key), modifiers, down != 0));
+  const forms::Control* hearer = forms::web::ControlOfElement(element);
+  if (hearer == nullptr) return 0;
+  const forms::Control* focused = forms::web::ControlOfElement(forms::web::dom::FocusedElement());
+  const forms::KeyStroke stroke{static_cast<forms::Key>(key), modifiers, down != 0};
+  return static_cast<int>(forms::DecideKey(forms::WindowKeyContext(hearer, focused), stroke));
 }
 
 // Carries out what forms_web_key_action said. May open a message box, and
@@ -26,7 +29,23 @@ EMSCRIPTEN_KEEPALIVE int forms_web_key_action(int element, int key, int modifier
 EMSCRIPTEN_KEEPALIVE void forms_web_key_act(int element, int action) {
   forms::Control* control = forms::web::ControlOfElement(element);
   if (control == nullptr) return;
-  forms::RunGuarded([control, action] { forms::web::Act(*control, static_cast<forms::web::KeyAction>(action)); });
+  forms::RunGuarded(
+      [control, action] { forms::Act(control->Parent(), control, static_cast<forms::KeyAction>(action)); });
+}
+
+// What the key does in the open message box: 8 (forms::KeyAction::kCloseBox)
+// closes it.
+EMSCRIPTEN_KEEPALIVE int forms_web_box_key_action(int key, int modifiers, int down) {
+  forms::KeyContext context;
+  context.box_open = true;
+  context.in_box = true;
+  return static_cast<int>(forms::DecideKey(context, {static_cast<forms::Key>(key), modifiers, down != 0}));
+}
+
+// Whether a message box is open: the window takes no input meanwhile.
+EMSCRIPTEN_KEEPALIVE int forms_web_box_open() {
+  const forms::Application* app = forms::Application::Instance();
+  return app != nullptr && app->AnyBoxOpen() ? 1 : 0;
 }
 
 // A press and release of the mouse inside a radio button.

@@ -23,6 +23,8 @@ void Field::SetText(std::string_view text) { web::dom::SetText(Native().Element(
 
 std::string Field::SelectedText() const { return web::dom::SelectedText(Native().Element()); }
 
+void Field::SelectAll() { web::dom::SelectAll(Native().Element()); }
+
 void Field::FitHeightToFont() {
   Rect bounds = Bounds();
   bounds.height = FieldHeight(TextHeight(web::EffectiveFont(*this)));

@@ -6,6 +6,7 @@
 #include "forms/control.h"
 #include "forms/field.h"
 #include "forms/form.h"
+#include "forms/keyboard.h"
 #include "forms/label.h"
 #include "forms/message_box.h"
 #include "forms/push_button.h"
@@ -212,11 +213,7 @@ void DispatchCommand(WPARAM wparam, LPARAM lparam) {
 
 void FocusFromKeyboard(Control& control) {
   SetFocus(control.Native().hwnd);
-  if (auto* field = dynamic_cast<Field*>(&control)) {
-    SendMessageW(field->Native().hwnd, EM_SETSEL, 0, -1);
-  } else if (auto* radio = dynamic_cast<RadioButton*>(&control)) {
-    radio->Check();
-  }
+  EnteredFromKeyboard(control);
 }
 
 }  // namespace win32

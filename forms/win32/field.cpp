@@ -101,6 +101,8 @@ void Field::SetText(std::string_view text) {
   win32::NotifyAccessible(Native().hwnd, EVENT_OBJECT_VALUECHANGE);
 }
 
+void Field::SelectAll() { SendMessageW(Native().hwnd, EM_SETSEL, 0, -1); }
+
 std::string Field::SelectedText() const {
   DWORD start = 0;
   DWORD end = 0;

@@ -1,11 +1,10 @@
-// The keyboard rules of a window, applied before a key message reaches its
-// control: Tab and Shift+Tab along the tab cycle, the arrow keys among the
-// controls of one container, Enter on the push button that has the focus,
-// and nothing for Enter, Esc and Tab anywhere else.
+// The keys of a window and of its message boxes, before a key message
+// reaches its control: each message is put in the words of forms/keyboard.h,
+// and what the answer says is done here (the focus moved, the button
+// pressed) or by the box.
 #include "forms/form.h"
+#include "forms/keyboard.h"
 #include "forms/message_box.h"
-#include "forms/push_button.h"
-#include "forms/tab_order.h"
 #include "forms/win32/message_box_keys.h"
 #include "forms/win32/native.h"
 
@@ -14,48 +13,91 @@ namespace {
 
 bool Down(int key) { return GetKeyState(key) < 0; }
 
+int HeldModifiers() {
+  return (Down(VK_SHIFT) ? kShiftKey : 0) | (Down(VK_CONTROL) ? kCtrlKey : 0) | (Down(VK_MENU) ? kAltKey : 0) |
+         (Down(VK_LWIN) || Down(VK_RWIN) ? kMetaKey : 0);
+}
+
+Key KeyOfVirtualKey(WPARAM key) {
+  switch (key) {
+    case VK_TAB:
+      return Key::kTab;
+    case VK_RETURN:
+      return Key::kEnter;
+    case VK_ESCAPE:
+      return Key::kEscape;
+    case VK_SPACE:
+      return Key::kSpace;
+    case VK_LEFT:
+      return Key::kLeft;
+    case VK_RIGHT:
+      return Key::kRight;
+    case VK_UP:
+      return Key::kUp;
+    case VK_DOWN:
+      return Key::kDown;
+    case VK_F4:
+      return Key::kF4;
+    default:
+      return Key::kOther;
+  }
+}
+
+Key KeyOfCharacter(WPARAM character) {
+  switch (character) {
+    case L'\t':
+      return Key::kTab;
+    case L'\r':
+    case L'\n':
+      return Key::kEnter;
+    case 0x1B:
+      return Key::kEscape;
+    case L' ':
+      return Key::kSpace;
+    default:
+      return Key::kOther;
+  }
+}
+
 }  // namespace
 
-bool PreTranslate(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
-  if (MessageBoxKey(msg)) return true;
-  NativeControl* native = NativeControl::FromHwnd(msg.hwnd);
-  if (native == nullptr || native->form == nullptr) return false;
-  Form& form = *native->form;
-  Control* control = native->GetControl();
-
-  // The characters of the keys below would make a field beep.
-  if (msg.message == WM_CHAR) return msg.wParam == L'\t' || msg.wParam == L'\r' || msg.wParam == L'\n' || msg.wParam == 0x1B;
-
-  const bool shift = Down(VK_SHIFT);
-  const bool ctrl = Down(VK_CONTROL);
-  const bool alt = Down(VK_MENU);
-  switch (msg.wParam) {
-    case VK_TAB: {
-      if (ctrl || alt) return false;
-      if (Control* next = NextTabStop(form, control, !shift)) RunGuarded([next] { FocusFromKeyboard(*next); });
+bool StrokeOf(const MSG& msg, KeyStroke& stroke, bool& character) {
+  character = false;
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      stroke = KeyStroke{KeyOfVirtualKey(msg.wParam), HeldModifiers(), true};
       return true;
-    }
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN: {
-      if (control == nullptr || !control->ArrowsMoveFocus()) return false;
-      const bool forward = msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN;
-      if (Control* next = NextSibling(*control, forward)) RunGuarded([next] { FocusFromKeyboard(*next); });
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      stroke = KeyStroke{KeyOfVirtualKey(msg.wParam), HeldModifiers(), false};
       return true;
-    }
-    case VK_RETURN: {
-      // Not the default button: Enter presses it only while it has the focus.
-      auto* button = dynamic_cast<PushButton*>(control);
-      if (button != nullptr && !shift && !ctrl && !alt) RunGuarded([button] { button->Click(); });
-      return true;
-    }
-    case VK_ESCAPE:
+    case WM_CHAR:
+      // The character a key down made: taken with its key where the key is
+      // taken unmodified (a field would beep at a tab or a carriage return).
+      character = true;
+      stroke = KeyStroke{KeyOfCharacter(msg.wParam), 0, true};
       return true;
     default:
       return false;
   }
+}
+
+bool PreTranslate(const MSG& msg) {
+  KeyStroke stroke;
+  bool character = false;
+  if (!StrokeOf(msg, stroke, character)) return false;
+  if (MessageBoxKey(msg)) return true;
+  NativeControl* native = NativeControl::FromHwnd(msg.hwnd);
+  if (native == nullptr || native->form == nullptr) return false;
+  Form& form = *native->form;
+  // Key messages go to the focused window: the control that hears the key
+  // has the focus (nullptr: the window itself).
+  Control* control = native->GetControl();
+  const KeyAction action = DecideKey(WindowKeyContext(control, control), stroke);
+  if (action == KeyAction::kNative) return false;
+  if (!character) RunGuarded([&form, control, action] { Act(form, control, action); });
+  return true;
 }
 
 void ProcessMessage(MSG& msg) {

@@ -133,24 +133,15 @@ namespace win32 {
 
 bool MessageBoxKey(const MSG& msg) {
   HWND box = BoxOf(msg.hwnd);
-  if (box == nullptr) return false;
-  if (msg.message == WM_KEYDOWN) {
-    switch (msg.wParam) {
-      case VK_RETURN:
-      case VK_ESCAPE:
-        Close(box);
-        return true;
-      case VK_TAB:
-      case VK_LEFT:
-      case VK_RIGHT:
-      case VK_UP:
-      case VK_DOWN:
-        return true;
-      default:
-        return false;
-    }
-  }
-  return msg.message == WM_CHAR && (msg.wParam == L'\r' || msg.wParam == 0x1B || msg.wParam == L'\t');
+  KeyStroke stroke;
+  bool character = false;
+  if (box == nullptr || !StrokeOf(msg, stroke, character)) return false;
+  KeyContext context;
+  context.box_open = true;
+  context.in_box = true;
+  const KeyAction action = DecideKey(context, stroke);
+  if (action == KeyAction::kCloseBox && !character) Close(box);
+  return action != KeyAction::kNative;
 }
 
 }  // namespace win32

@@ -9,6 +9,7 @@
 #include "forms/field.h"
 #include "forms/fonts.h"
 #include "forms/group_box.h"
+#include "forms/keyboard.h"
 #include "forms/label.h"
 #include "forms/panel.h"
 #include "forms/push_button.h"
@@ -34,13 +35,18 @@ namespace forms {
 namespace {
 
 Application* g_instance = nullptr;
+// The record of the control that has the focus.
+NativeControl* g_focused = nullptr;
 
 // Each kind's constructor attaches a record.
 std::unique_ptr<NativeControl> NewNative() { return std::make_unique<NativeControl>(); }
 
 }  // namespace
 
-void NativeControlDeleter::operator()(NativeControl* native) const { delete native; }
+void NativeControlDeleter::operator()(NativeControl* native) const {
+  if (native == g_focused) g_focused = nullptr;
+  delete native;
+}
 
 void Control::Attach(std::unique_ptr<NativeControl> native) { native_.reset(native.release()); }
 Rect Control::Bounds() const { return native_->bounds; }
@@ -58,6 +64,17 @@ Panel::~Panel() { DestroyControls(); }
 
 void Control::SetAccessibleName(std::string_view name) { accessible_name_ = name; }
 bool Control::Focused() const { return native_->focused; }
+
+// One focus per process: whoever had it loses it.
+void Control::SetFocus() {
+  if (g_focused != nullptr) g_focused->focused = false;
+  g_focused = native_.get();
+  native_->focused = true;
+  native_->all_selected = false;
+  EnteredFromKeyboard(*this);
+}
+
+void Field::SelectAll() { Native().all_selected = true; }
 std::string Field::Text() const { return Native().text; }
 void Field::SetText(std::string_view text) { Native().text = text; }
 void Label::SetText(std::string_view text) { text_ = text; }

@@ -22,6 +22,8 @@ class NativeControl {
   // A field's text; whether the control has the keyboard focus.
   std::string text;
   bool focused = false;
+  // A field's whole text was selected since it last took the focus.
+  bool all_selected = false;
 };
 
 }  // namespace forms

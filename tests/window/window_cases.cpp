@@ -582,8 +582,10 @@ const std::vector<BoxText>& BoxTexts() {
   for (int i = 0; i < 6; ++i) six_warnings += std::string(kWarning) + " ";
   static const std::vector<BoxText> texts = {
       // 227 pixels in the 13-pixel strike.
-      {"the_error", std::string(kError), false},
-      {"six_warnings", six_warnings, true},
+      {"the_error", std::string(kError), false, 1},
+      // About 2300 pixels: at least three lines at half of any screen up to
+      // 1536 pixels wide.
+      {"six_warnings", six_warnings, true, 3},
   };
   return texts;
 }

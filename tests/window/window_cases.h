@@ -367,11 +367,13 @@ const std::vector<BoxClose>& BoxCloses();
 // and the box, frame included, stands centred on the screen within a pixel
 // (on the page: on the browser window's viewport). The screens the drivers
 // meet are at least 800 pixels wide, so the error text fits on one line in
-// any face a toolkit gives its boxes.
+// any face a toolkit gives its boxes. The text takes at least `min_lines`
+// lines.
 struct BoxText {
   std::string tag;
   std::string text;
   bool wraps;
+  int min_lines;
 };
 const std::vector<BoxText>& BoxTexts();
 

@@ -137,12 +137,14 @@ class MessageBoxTest : public QObject {
   void wrapsAtHalfTheScreenAndStandsCentred_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("wraps");
+    QTest::addColumn<int>("min_lines");
     for (const window_cases::BoxText& row : window_cases::BoxTexts())
-      QTest::newRow(row.tag.c_str()) << QString::fromStdString(row.text) << row.wraps;
+      QTest::newRow(row.tag.c_str()) << QString::fromStdString(row.text) << row.wraps << row.min_lines;
   }
   void wrapsAtHalfTheScreenAndStandsCentred() {
     QFETCH(QString, text);
     QFETCH(bool, wraps);
+    QFETCH(int, min_lines);
     const auto outcome = box_driver::WhileBoxOpen([&] { forms::ShowMessage(text.toStdString()); },
                              [&](forms::qt::MessageBox* box) {
                                const QRect screen = forms::qt::WindowOf(*window_)->screen()->geometry();
@@ -156,6 +158,7 @@ class MessageBoxTest : public QObject {
                                                        .arg(label->height())
                                                        .arg(line_height)
                                                        .arg(screen.width())));
+                               QVERIFY(label->height() >= min_lines * line_height);
                                // Wrapped at the half, not at some narrower measure.
                                if (wraps) QVERIFY(label->width() > half * 2 / 3);
                                // Every line fits the label: nothing of the text is cut.

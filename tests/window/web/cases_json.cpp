@@ -336,7 +336,8 @@ std::string VerdictScrollJson(const VerdictScroll& v) {
 }
 
 std::string BoxTextJson(const BoxText& b) {
-  return "{\"tag\": " + Quoted(b.tag) + ", \"text\": " + Quoted(b.text) + ", \"wraps\": " + Bool(b.wraps) + "}";
+  return "{\"tag\": " + Quoted(b.tag) + ", \"text\": " + Quoted(b.text) + ", \"wraps\": " + Bool(b.wraps) +
+         ", \"min_lines\": " + std::to_string(b.min_lines) + "}";
 }
 
 std::string SpokenJson(const SpokenControl& s) {

@@ -732,6 +732,7 @@ def play_box_texts(page, results, cases):
                 half = layout["viewport"][0] // 2
                 row.expect(f"text no wider than half the viewport ({half})", layout["width"] <= half, True)
                 row.expect("text takes several lines", layout["lines"] > 1, case["wraps"])
+                row.expect(f"text takes at least {case['min_lines']} lines", layout["lines"] >= case["min_lines"], True)
                 if case["wraps"]:
                     row.expect(f"text wider than two thirds of {half} (wrapped at the half)",
                                layout["width"] > half * 2 // 3, True)

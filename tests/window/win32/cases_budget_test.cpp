@@ -166,6 +166,7 @@ TEST_P(BoxTextTest, WrapsAtHalfTheMonitorAndStandsCentred) {
   const int height = text_rect.bottom - text_rect.top;
   EXPECT_LE(width, half);
   EXPECT_EQ(height > line_height, row.wraps) << height << " high, lines of " << line_height;
+  EXPECT_GE(height, row.min_lines * line_height);
   // Wrapped at the half, not at some narrower measure.
   if (row.wraps) {
     EXPECT_GT(width, half * 2 / 3);

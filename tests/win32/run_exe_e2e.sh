@@ -52,7 +52,7 @@ started=$(date +%s.%N)
 (cd "$work" && exec wine tessavo.exe) >"$work/program.log" 2>&1 &
 program_pid=$!
 main_window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${main_caption}\$" | head -n 1)
-check "window '${main_caption}' appears" test -n "$main_window" || exit 1
+fatal "window '${main_caption}' appears" test -n "$main_window" || exit 1
 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
 check "window paints its texts" dump_until_pixels "$work/start.xwd" "$black" 500
 awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "  shown after %.1f s\n", b - a }' 

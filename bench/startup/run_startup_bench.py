@@ -36,6 +36,19 @@ WARM_UP_RUNS = 3
 PROBE_LINE = re.compile(r"painted_monotonic_ns=(\d+) since_start_ms=(\d+) peak_rss_kib=(\d+)")
 
 
+def park_pointer(env):
+    """Moves the pointer to the screen's far corner, outside both windows.
+
+    Xvfb starts with the pointer in the middle of its screen, which falls on
+    different controls of the two windows (the calculator's client area lies
+    inside the frame that it expects, the bare window's at the window's
+    place): over a field, the start loads the I-beam cursor from the cursor
+    theme, some 0.8 million instructions that the other is spared."""
+    if shutil.which("xdotool") is None:
+        sys.exit("xdotool is not installed (it moves the pointer out of the windows' way)")
+    subprocess.run(["xdotool", "mousemove", "1023", "767"], env=env, check=True)
+
+
 def run_once(program, env):
     """(milliseconds from the start request to the first paint, peak RSS in KiB)"""
     started = time.monotonic_ns()
@@ -68,6 +81,7 @@ def main():
     results = {name: [] for name in programs}
     with virtual_screen(window_manager=False) as display:
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        park_pointer(env)
         for i in range(WARM_UP_RUNS + args.runs):
             # Each program goes first, and follows each other, equally often.
             names = list(programs)

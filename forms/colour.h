@@ -7,15 +7,12 @@
 
 namespace forms {
 
-struct Colour {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  friend bool operator==(const Colour&, const Colour&) = default;
-};
+// One colour type for the window and the batch report, which share the
+// verdict's colours (budget/verdict_colour.h).
+using Colour = budget::Rgb;
 
 // The verdict's colours, whose numbers the batch report shares.
-inline constexpr Colour kGreen{budget::kVerdictGreen.red, budget::kVerdictGreen.green, budget::kVerdictGreen.blue};
-inline constexpr Colour kRed{budget::kVerdictRed.red, budget::kVerdictRed.green, budget::kVerdictRed.blue};
+inline constexpr Colour kGreen = budget::kVerdictGreen;
+inline constexpr Colour kRed = budget::kVerdictRed;
 
 }  // namespace forms

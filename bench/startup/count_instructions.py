@@ -29,7 +29,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "scripts", "lib"))
 from screen import virtual_screen  # noqa: E402
-from run_startup_bench import park_pointer  # noqa: E402
+from run_startup_bench import park_pointer, probe_programs  # noqa: E402
 
 # "==PID== Collected : N" for the process and for any child that it forked
 # (Qt's D-Bus thread forks to start a session bus); the process is the one
@@ -64,15 +64,7 @@ def main():
     if shutil.which("valgrind") is None:
         sys.exit("valgrind is not installed")
 
-    programs = {
-        "calculator": os.path.join(args.build, "bench/startup/tessavo_startup_probe"),
-        "bare window": os.path.join(args.build, "bench/startup/bare_window_probe"),
-    }
-    if args.compare:
-        programs["calculator of " + args.compare] = os.path.join(args.compare, "bench/startup/tessavo_startup_probe")
-    for path in programs.values():
-        if not os.access(path, os.X_OK):
-            sys.exit(f"{path} is not built")
+    programs = probe_programs(args.build, args.compare)
 
     out_dir = args.keep or tempfile.mkdtemp(prefix="startup-instructions-")
     os.makedirs(out_dir, exist_ok=True)

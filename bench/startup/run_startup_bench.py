@@ -49,6 +49,22 @@ def park_pointer(env):
     subprocess.run(["xdotool", "mousemove", "1023", "767"], env=env, check=True)
 
 
+def probe_programs(build, compare=None):
+    """The probes to start, by name: the calculator and the bare window of
+    `build`, and the calculator of `compare` where given. Ends the script
+    when one is not built."""
+    programs = {
+        "calculator": os.path.join(build, "bench/startup/tessavo_startup_probe"),
+        "bare window": os.path.join(build, "bench/startup/bare_window_probe"),
+    }
+    if compare:
+        programs["calculator of " + compare] = os.path.join(compare, "bench/startup/tessavo_startup_probe")
+    for path in programs.values():
+        if not os.access(path, os.X_OK):
+            sys.exit(f"{path} is not built")
+    return programs
+
+
 def run_once(program, env):
     """(milliseconds from the start request to the first paint, peak RSS in KiB)"""
     started = time.monotonic_ns()
@@ -66,15 +82,7 @@ def main():
     parser.add_argument("--compare", metavar="OTHER_BUILD", help="also run this build's calculator, in turn")
     args = parser.parse_args()
 
-    programs = {
-        "calculator": os.path.join(args.build, "bench/startup/tessavo_startup_probe"),
-        "bare window": os.path.join(args.build, "bench/startup/bare_window_probe"),
-    }
-    if args.compare:
-        programs["calculator of " + args.compare] = os.path.join(args.compare, "bench/startup/tessavo_startup_probe")
-    for path in programs.values():
-        if not os.access(path, os.X_OK):
-            sys.exit(f"{path} is not built")
+    programs = probe_programs(args.build, args.compare)
     if shutil.which("Xvfb") is None:
         sys.exit("Xvfb is not installed")
 

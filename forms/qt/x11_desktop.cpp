@@ -35,10 +35,18 @@ xcb_connection_t* Connection() {
 // server in all, where one at a time would wait for each (at start, while
 // the window is being built).
 template <std::size_t N>
-std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection, const std::array<const char*, N>& names) {
+std::array<xcb_intern_atom_cookie_t, N> AskAtoms(xcb_connection_t* connection,
+                                                 const std::array<const char*, N>& names) {
   std::array<xcb_intern_atom_cookie_t, N> cookies{};
   for (std::size_t i = 0; i < N; ++i)
     cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+  return cookies;
+}
+
+// The answers to AskAtoms, waited for where they have not come yet.
+template <std::size_t N>
+std::array<xcb_atom_t, N> AtomsOf(xcb_connection_t* connection,
+                                  const std::array<xcb_intern_atom_cookie_t, N>& cookies) {
   std::array<xcb_atom_t, N> atoms{};
   for (std::size_t i = 0; i < N; ++i) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
@@ -49,10 +57,15 @@ std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection, const std::array<c
   return atoms;
 }
 
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection, const std::array<const char*, N>& names) {
+  return AtomsOf(connection, AskAtoms(connection, names));
+}
+
 // The 32-bit items of a property, or nothing where the property is missing
 // or of another type.
-std::optional<std::vector<uint32_t>> Property(xcb_connection_t* connection, xcb_window_t window,
-                                              xcb_atom_t property, xcb_atom_t type, uint32_t max_items) {
+std::optional<std::vector<uint32_t>> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                                              xcb_atom_t type, uint32_t max_items) {
   const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, property, type, 0, max_items);
   xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
   if (reply == nullptr) return std::nullopt;
@@ -67,8 +80,18 @@ std::optional<std::vector<uint32_t>> Property(xcb_connection_t* connection, xcb_
 
 class CloseRequestFilter final : public QAbstractNativeEventFilter {
  public:
+  // The atoms are asked for now and their answers read at the first client
+  // message, by when they have come: the start does not wait for them.
   CloseRequestFilter(xcb_connection_t* connection, std::function<bool()> close_requested)
-      : connection_(connection), close_requested_(std::move(close_requested)) {}
+      : connection_(connection),
+        close_requested_(std::move(close_requested)),
+        atom_cookies_(AskAtoms<2>(connection, {"WM_PROTOCOLS", "WM_DELETE_WINDOW"})) {}
+  ~CloseRequestFilter() override {
+    if (atoms_known_) return;
+    for (const xcb_intern_atom_cookie_t& cookie : atom_cookies_) xcb_discard_reply(connection_, cookie.sequence);
+  }
+  CloseRequestFilter(const CloseRequestFilter&) = delete;
+  CloseRequestFilter& operator=(const CloseRequestFilter&) = delete;
 
   bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr*) override {
     if (event_type != "xcb_generic_event_t") return false;
@@ -84,10 +107,8 @@ class CloseRequestFilter final : public QAbstractNativeEventFilter {
     }
     if (to == nullptr || qobject_cast<const MessageBox*>(to) != nullptr)
       return false;  // a box's own close box: the box closes itself
-    // The atoms are asked for at the first such message rather than at
-    // start, where waiting for the answer would hold up the window.
     if (!atoms_known_) {
-      const auto atoms = Atoms<2>(connection_, {"WM_PROTOCOLS", "WM_DELETE_WINDOW"});
+      const auto atoms = AtomsOf(connection_, atom_cookies_);
       wm_protocols_ = atoms[0];
       wm_delete_window_ = atoms[1];
       atoms_known_ = true;
@@ -99,6 +120,7 @@ class CloseRequestFilter final : public QAbstractNativeEventFilter {
  private:
   xcb_connection_t* connection_;
   std::function<bool()> close_requested_;
+  std::array<xcb_intern_atom_cookie_t, 2> atom_cookies_;
   bool atoms_known_ = false;
   xcb_atom_t wm_protocols_ = XCB_ATOM_NONE;
   xcb_atom_t wm_delete_window_ = XCB_ATOM_NONE;

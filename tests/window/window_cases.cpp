@@ -330,6 +330,9 @@ const std::vector<CalculateKey>& CalculateKeys() {
       {"space_on_the_button", "Button1", {Key::kSpace}, true},
       {"shift_enter_on_the_button", "Button1", {Key::kEnter, kShift}, false},
       {"ctrl_enter_on_the_button", "Button1", {Key::kEnter, kCtrl}, false},
+      // A chorded Space is no press either, whatever the native button does.
+      {"shift_space_on_the_button", "Button1", {Key::kSpace, kShift}, false},
+      {"ctrl_space_on_the_button", "Button1", {Key::kSpace, kCtrl}, false},
       {"escape_on_the_button", "Button1", {Key::kEscape}, false},
       {"enter_on_a_radio_button", "RadioButton2", {Key::kEnter}, false},
   };

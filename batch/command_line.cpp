@@ -42,7 +42,7 @@ std::string ColumnsHelp() {
       "Limits: " + std::to_string(CsvReader::kMaxFieldBytes >> 20) + " MiB a field, " +
       std::to_string(kMaxHeaderColumns) + " columns.\n"
       "Exit status: 0 every link computed; 1 some link failed; 2 malformed input (a row, which is named\n"
-      "on standard error, or the header; reading stops at a quote never closed or a field too long);\n"
+      "on standard error, or the header; reading stops at a field too long);\n"
       "3 cannot run (a file, an output that is the input, a wrong option).\n"
       "Environment: LC_ALL, LC_NUMERIC, LANG give the decimal mark when -m is not given.";
   return help;

@@ -1,7 +1,6 @@
 #include "batch/csv_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -9,14 +8,8 @@
 namespace batch {
 namespace {
 
-constexpr unsigned char kStrictOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL;
-
-// Blanks and tabs belong to the field: the window reads " 1,5 " as 1.5 and
-// refuses a tab, and the batch must see the same text.
-int NoSpace(unsigned char) { return 0; }
-
-// A line up to this long is split here when it holds no quote; far below
-// the field limit, so libcsv would never have refused it.
+// A line up to this long is split at once when it holds no quote; longer
+// ones go through the state machine, which watches the field limit.
 constexpr std::size_t kMaxPlainLine = std::size_t{1} << 20;
 
 // Calls `each` with every piece of `text` between the delimiters: n
@@ -31,14 +24,6 @@ void SplitAt(std::string_view text, char delimiter, Each each) {
   }
 }
 
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
-
-// libcsv grows a field's buffer without bound; an unclosed quote early in a
-// large file would otherwise take it all into memory.
-void* CappedRealloc(void* block, std::size_t size) {
-  return size > CsvReader::kMaxFieldBytes ? nullptr : std::realloc(block, size);
-}
-
 }  // namespace
 
 void CsvRecordSink::OnUnquotedFields(std::string_view text, char delimiter) {
@@ -46,170 +31,270 @@ void CsvRecordSink::OnUnquotedFields(std::string_view text, char delimiter) {
 }
 
 CsvReader::CsvReader(char delimiter, std::size_t field_limit, CsvRecordSink& sink)
-    : sink_(sink), field_limit_(field_limit) {
-  csv_init(&parser_, kStrictOptions);
-  csv_set_delim(&parser_, static_cast<unsigned char>(delimiter));
-  csv_set_space_func(&parser_, NoSpace);
-  csv_set_realloc_func(&parser_, CappedRealloc);
-  // Grow by large steps: a long field then costs few reallocations.
-  csv_set_blk_size(&parser_, 64 * 1024);
-}
-
-CsvReader::~CsvReader() { csv_free(&parser_); }
-
-void CsvReader::OnField(void* text, std::size_t size, void* self_pointer) {
-  auto& self = *static_cast<CsvReader*>(self_pointer);
-  if (self.pending_) return;
-  ++self.field_count_;
-  if (self.field_count_ > self.field_limit_) return;
-  try {
-    self.sink_.OnField(std::string_view(static_cast<const char*>(text), size));
-  } catch (...) {
-    self.pending_ = std::current_exception();
-  }
-}
-
-void CsvReader::OnRecordEnd(int terminator, void* self_pointer) {
-  auto& self = *static_cast<CsvReader*>(self_pointer);
-  self.row_ended_ = true;
-  if (self.pending_) return;
-  const std::uint64_t line = self.record_line_;
-  // libcsv ends records only at line breaks, and a segment ends at the first
-  // one: the next record starts after this segment's line. The LF of a CRLF
-  // ends an empty record of its own, with the same answer.
-  if (terminator == CSV_LF || terminator == CSV_CR) self.record_line_ = self.next_line_;
-  if (self.field_count_ == 0) return;  // a blank line
-  const std::size_t field_count = std::exchange(self.field_count_, 0);
-  try {
-    self.sink_.OnRecordEnd(line, field_count);
-  } catch (...) {
-    self.pending_ = std::current_exception();
-  }
-}
+    : delimiter_(delimiter), field_limit_(field_limit), sink_(sink) {}
 
 void CsvReader::Feed(std::string_view bytes) {
-  // One line at a time, so that every callback knows the line it is on. A
+  // One line at a time, so that every record knows the line it is on. A
   // line ends at LF, at CRLF, or at a CR followed by anything else; a CR at
   // the end of the bytes counts at once, and a LF that comes next ends no
   // line of its own.
   while (!bytes.empty()) {
     if (after_cr_ && bytes.front() == '\n') {
       after_cr_ = false;
-      next_line_ = segment_line_;
-      ParseSegment(bytes.substr(0, 1));
+      // Inside quotes the line break is the field's, both its bytes.
+      if (state_ == State::kQuoted && !skipping_) Append("\n");
       bytes.remove_prefix(1);
       continue;
     }
     const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
     std::size_t length = feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data()) + 1
                                          : bytes.size();
-    const void* cr = std::memchr(bytes.data(), '\r', length);
-    bool line_ends = feed != nullptr;
-    if (cr != nullptr) {
+    std::size_t end_size = feed != nullptr ? 1 : 0;
+    if (const void* cr = std::memchr(bytes.data(), '\r', length)) {
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
-      line_ends = true;
-      // CRLF is one line end; a CR alone is one too.
-      length = at + 1 < bytes.size() && bytes[at + 1] == '\n' ? at + 2 : at + 1;
+      const bool crlf = at + 1 < bytes.size() && bytes[at + 1] == '\n';
+      length = at + (crlf ? 2 : 1);
+      end_size = crlf ? 2 : 1;
     }
     after_cr_ = bytes[length - 1] == '\r';
-    next_line_ = line_ends ? segment_line_ + 1 : segment_line_;
-    ParseSegment(bytes.substr(0, length));
-    if (line_ends) {
-      ++segment_line_;
-      if (skipping_) {
-        skipping_ = false;
-        record_line_ = segment_line_;
-      }
-    }
+    Segment(bytes.substr(0, length - end_size), bytes.substr(length - end_size, end_size));
     bytes.remove_prefix(length);
   }
 }
 
-void CsvReader::ParseSegment(std::string_view segment) {
-  if (skipping_) return;
-  if (ParsePlainLine(segment)) {
-    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+void CsvReader::Segment(std::string_view body, std::string_view end) {
+  if (skipping_) {
+    if (giving_back_ && !raw_overflow_) {
+      if (raw_.size() + body.size() > kMaxFieldBytes) raw_overflow_ = true;
+      else raw_.append(body);
+    }
+    if (end.empty()) return;
+    skipping_ = false;
+    if (giving_back_) GiveBackLines(Break::kTextAfterQuote);
+    ++line_;
     return;
   }
-  row_ended_ = false;
-  const std::size_t parsed = csv_parse(&parser_, segment.data(), segment.size(), OnField, OnRecordEnd, this);
-  // A segment holds one line end at most, at its end (CRLF ends two
-  // records, the second empty), so a record that ended here leaves libcsv
-  // with nothing pending.
-  at_row_start_ = row_ended_;
-  if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
-  if (parsed == segment.size()) return;
-  if (csv_error(&parser_) != CSV_EPARSE) ThrowFatal(segment_line_);
-  // Strict mode found a quote out of place. The record is dropped; reading
-  // goes on with the next line.
-  sink_.OnMalformed(segment_line_, "a quote inside a field or text after a closing quote");
-  Recover();
-  skipping_ = true;
+  if (!in_record_) {
+    if (!end.empty() && body.size() <= kMaxPlainLine && std::memchr(body.data(), '"', body.size()) == nullptr) {
+      PlainLine(body);
+      ++line_;
+      return;
+    }
+    record_line_ = line_;
+    raw_.clear();
+    raw_line_ends_.clear();
+    raw_overflow_ = false;
+  }
+  if (!raw_overflow_) {
+    if (raw_.size() + body.size() > kMaxFieldBytes) raw_overflow_ = true;
+    else raw_.append(body);
+  }
+  if (!body.empty()) {
+    in_record_ = true;
+    Scan(body);
+  }
+  if (end.empty()) return;
+  if (skipping_) {
+    skipping_ = false;
+    if (giving_back_) GiveBackLines(Break::kTextAfterQuote);
+  } else if (state_ == State::kQuoted) {
+    // The quote carries the record on to the next line.
+    if (raw_overflow_)
+      Fatal("a quoted field that starts in the record on line " + std::to_string(record_line_) +
+            " reaches 16 MiB without its closing quote");
+    Append(end);
+    raw_line_ends_.push_back(raw_.size());
+  } else if (in_record_) {
+    EndField();
+    EndRecord();
+  }
+  ++line_;
 }
 
-bool CsvReader::ParsePlainLine(std::string_view segment) {
-  // libcsv reads a byte at a time and copies every field into a buffer of
-  // its own; most lines have no quote, and for them its strict mode does no
-  // more than split the line at the delimiter, so they are split here, the
-  // fields handed on where they lie. Whatever libcsv must judge (a quote, a
-  // line begun in an earlier block, one that is not yet complete) is left
-  // to it.
-  if (!at_row_start_ || segment.size() > kMaxPlainLine || !IsLineEnd(segment.back())) return false;
-  const char delimiter = static_cast<char>(parser_.delim_char);
-  if (delimiter == '"' || IsLineEnd(delimiter)) return false;
-  if (std::memchr(segment.data(), '"', segment.size()) != nullptr) return false;
-  std::size_t end = segment.size() - 1;
-  if (end > 0 && segment[end - 1] == '\r') --end;  // CRLF
-  // As libcsv: an empty line gives no field at all, a line of n delimiters
-  // n + 1 fields; every line end ends a record, the LF of a CRLF an empty
-  // one.
-  if (end > 0) {
-    const std::string_view text = segment.substr(0, end);
-    const auto fields = static_cast<std::size_t>(std::count(text.begin(), text.end(), delimiter)) + 1;
-    if (fields > field_limit_) {
-      // Only the first field_limit_ are stored; OnField counts the rest.
-      SplitAt(text, delimiter, [this](std::string_view field) {
-        OnField(const_cast<char*>(field.data()), field.size(), this);
-      });
-    } else {
-      field_count_ += fields;
-      try {
-        sink_.OnUnquotedFields(text, delimiter);
-      } catch (...) {
-        pending_ = std::current_exception();
+void CsvReader::PlainLine(std::string_view body) {
+  if (body.empty()) return;  // a blank line
+  const auto fields = static_cast<std::size_t>(std::count(body.begin(), body.end(), delimiter_)) + 1;
+  if (fields <= field_limit_) {
+    sink_.OnUnquotedFields(body, delimiter_);
+  } else {
+    std::size_t given = 0;
+    SplitAt(body, delimiter_, [this, &given](std::string_view field) {
+      if (given++ < field_limit_) sink_.OnField(field);
+    });
+  }
+  sink_.OnRecordEnd(line_, fields);
+}
+
+void CsvReader::Scan(std::string_view body) {
+  std::size_t i = 0;
+  const std::size_t n = body.size();
+  while (i < n) {
+    switch (state_) {
+      case State::kFieldStart:
+        if (body[i] == '"') {
+          state_ = State::kQuoted;
+          ++i;
+          break;
+        }
+        state_ = State::kUnquoted;
+        [[fallthrough]];
+      case State::kUnquoted: {
+        // Up to the delimiter; a quote here is an ordinary character.
+        std::size_t stop = body.find(delimiter_, i);
+        if (stop == std::string_view::npos) stop = n;
+        Append(body.substr(i, stop - i));
+        i = stop;
+        if (i < n) {
+          EndField();
+          ++i;
+        }
+        break;
       }
+      case State::kQuoted: {
+        std::size_t stop = body.find('"', i);
+        if (stop == std::string_view::npos) stop = n;
+        Append(body.substr(i, stop - i));
+        i = stop;
+        if (i < n) {
+          state_ = State::kQuoteInQuoted;
+          ++i;
+        }
+        break;
+      }
+      case State::kQuoteInQuoted:
+        if (body[i] == '"') {
+          Append("\"");
+          state_ = State::kQuoted;
+          ++i;
+        } else if (body[i] == delimiter_) {
+          EndField();
+          ++i;
+        } else {
+          BreakHere();
+          return;
+        }
+        break;
     }
   }
-  for (std::size_t i = end; i < segment.size(); ++i) OnRecordEnd(static_cast<unsigned char>(segment[i]), this);
-  return true;
 }
 
-void CsvReader::Recover() {
-  // csv_fini resets the parser, but refuses to while strict mode sees an
-  // open quote; the fields it would submit go nowhere.
-  csv_set_opts(&parser_, CSV_REPALL_NL);
-  csv_fini(&parser_, nullptr, nullptr, nullptr);
-  csv_set_opts(&parser_, kStrictOptions);
+void CsvReader::Append(std::string_view text) {
+  if (fields_.size() - field_begin_ + text.size() > kMaxFieldBytes) {
+    if (state_ == State::kQuoted || state_ == State::kQuoteInQuoted)
+      Fatal("a quoted field that starts in the record on line " + std::to_string(record_line_) +
+            " reaches 16 MiB without its closing quote");
+    Fatal("a field longer than 16 MiB, the most one field may hold");
+  }
+  fields_.append(text);
+}
+
+void CsvReader::EndField() {
+  ++field_count_;
+  if (field_count_ <= field_limit_) ends_.push_back(fields_.size());
+  else fields_.resize(field_begin_);  // counted, not kept
+  field_begin_ = fields_.size();
+  state_ = State::kFieldStart;
+}
+
+void CsvReader::HandStoredFields() {
+  std::size_t begin = 0;
+  for (const std::size_t end : ends_) {
+    sink_.OnField(std::string_view(fields_).substr(begin, end - begin));
+    begin = end;
+  }
+}
+
+void CsvReader::EndRecord() {
+  HandStoredFields();
+  const std::size_t count = field_count_;
+  ResetRecord();
+  sink_.OnRecordEnd(record_line_, count);
+}
+
+void CsvReader::ResetRecord() {
+  fields_.clear();
+  ends_.clear();
+  field_begin_ = 0;
   field_count_ = 0;
-  at_row_start_ = true;
+  state_ = State::kFieldStart;
+  in_record_ = false;
+}
+
+void CsvReader::BreakHere() {
+  skipping_ = true;
+  if (record_line_ == line_) {
+    // The fields that ended before the fault show the user which row it was.
+    fields_.resize(field_begin_);
+    HandStoredFields();
+    ResetRecord();
+    sink_.OnMalformed(line_, "text after a closing quote");
+    return;
+  }
+  // The rest of this line is part of the record too; its lines go back once
+  // the line is whole.
+  giving_back_ = true;
+}
+
+void CsvReader::GiveBackLines(Break why) {
+  giving_back_ = false;
+  if (raw_.size() > (raw_line_ends_.empty() ? 0 : raw_line_ends_.back())) raw_line_ends_.push_back(raw_.size());
+  if (raw_overflow_)
+    Fatal("a quoted field that starts in the record on line " + std::to_string(record_line_) +
+          " reaches 16 MiB without its closing quote");
+  ResetRecord();
+  const std::uint64_t first = record_line_;
+  const std::uint64_t last = first + raw_line_ends_.size() - 1;
+  const std::string range = "lines " + std::to_string(first) + " to " + std::to_string(last) + " are not computed";
+  const std::string opening =
+      why == Break::kTextAfterQuote
+          ? "a quoted field begun here runs to line " + std::to_string(last) +
+                ", where text follows a closing quote; " + range + ", and reading goes on at line " +
+                std::to_string(last + 1)
+          : "a quoted field begun here is never closed; " + range;
+  const std::string inside = "inside the quoted field begun on line " + std::to_string(first) + "; not computed";
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < raw_line_ends_.size(); ++k) {
+    const std::string_view text = std::string_view(raw_).substr(begin, raw_line_ends_[k] - begin);
+    begin = raw_line_ends_[k];
+    if (text.empty()) continue;  // a blank line, as anywhere else
+    std::size_t given = 0;
+    SplitAt(text, delimiter_, [this, &given](std::string_view field) {
+      if (given++ < field_limit_) sink_.OnField(field);
+    });
+    sink_.OnMalformed(first + k, k == 0 ? opening : inside);
+  }
+  raw_.clear();
+  raw_line_ends_.clear();
 }
 
 void CsvReader::Finish() {
-  if (skipping_) return;
-  const int finished = csv_fini(&parser_, OnField, OnRecordEnd, this);
-  if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
-  if (finished != 0) throw CsvFatal{record_line_, "a quoted field that starts in this record is never closed"};
+  if (skipping_) {
+    skipping_ = false;
+    if (giving_back_) GiveBackLines(Break::kTextAfterQuote);
+    return;
+  }
+  if (!in_record_) return;
+  if (state_ != State::kQuoted) {
+    EndField();
+    EndRecord();
+    return;
+  }
+  // The input ends inside a quote.
+  if (raw_line_ends_.empty() || (raw_line_ends_.size() == 1 && raw_.size() == raw_line_ends_.back())) {
+    fields_.resize(field_begin_);
+    HandStoredFields();
+    ResetRecord();
+    sink_.OnMalformed(record_line_, "a quoted field begun here is never closed");
+    return;
+  }
+  GiveBackLines(Break::kNeverClosed);
 }
 
-void CsvReader::ThrowFatal(std::uint64_t line) {
-  if (csv_error(&parser_) == CSV_ENOMEM) {
-    // libcsv still holds the state of the field it could not grow.
-    if (parser_.quoted != 0)
-      throw CsvFatal{line, "a quoted field that starts in the record on line " + std::to_string(record_line_) +
-                               " reaches 16 MiB without its closing quote"};
-    throw CsvFatal{line, "a field longer than 16 MiB, the most one field may hold"};
-  }
-  throw CsvFatal{line, csv_strerror(csv_error(&parser_))};
+void CsvReader::Fatal(std::string message) {
+  // What the record gave belongs to no row.
+  ResetRecord();
+  skipping_ = giving_back_ = false;
+  throw CsvFatal{line_, std::move(message)};
 }
 
 }  // namespace batch

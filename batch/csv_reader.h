@@ -1,22 +1,20 @@
-// Reading CSV records with libcsv, with the line each record starts on and
-// a message for each record that is not well-formed CSV. Lines without a
-// quote are split here, as libcsv would split them, at a fraction of its
-// cost.
+// Reading CSV records as spreadsheets write them, with the line each record
+// starts on and a message for each record that cannot be read. Lines
+// without a quote are split at once; the rest go through a small state
+// machine.
 #pragma once
-
-#include <csv.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace batch {
 
 // Receives the records field by field, so that their texts go straight to
-// where they are kept. May throw; the reader passes the exception on from
-// Feed or Finish.
+// where they are kept. May throw; the exception passes on from Feed or
+// Finish.
 class CsvRecordSink {
  public:
   virtual ~CsvRecordSink() = default;
@@ -32,67 +30,113 @@ class CsvRecordSink {
   // The record whose fields came since the last record ended is complete;
   // it starts on `line` (from 1) and has `field_count` fields in all.
   virtual void OnRecordEnd(std::uint64_t line, std::size_t field_count) = 0;
-  // The record being read is not CSV (a quote inside a field, text after a
-  // closing quote): the fields it gave are dropped, and reading goes on at
-  // the next line.
+  // The record on `line` cannot be read: the fields since the last record
+  // ended are what could be read of it, and it counts as a row of its own.
   virtual void OnMalformed(std::uint64_t line, std::string_view message) = 0;
 };
 
 // The end of reading: the input is cut short, and nothing after `line` can
-// be read (a quote that is never closed, a field beyond any sensible size).
-// The fields the unfinished record gave belong to no record.
+// be read (a field beyond any sensible size, most likely a quote left open
+// early in a large file).
 struct CsvFatal {
   std::uint64_t line;
   std::string message;
 };
 
-// Feeds bytes to libcsv in strict mode and hands each complete record to the
-// sink. Blank lines are skipped. A line ends with LF, CRLF or CR alone, so
-// files from any system number their lines alike.
+// Reads CSV from bytes fed block by block and hands each record to the sink.
+//
+// What it accepts, as spreadsheets and the common CSV readers write and
+// read it:
+//   - A field is the text between two delimiters, blanks and tabs included.
+//   - A field that begins with a quote is quoted: it runs to the next quote
+//     that is not doubled, may hold delimiters and line breaks, and a
+//     doubled quote in it stands for one.
+//   - A quote anywhere else is an ordinary character, as in 12" cable or
+//     37°36'37.8"N.
+//   - A line ends with LF, CRLF or CR alone, so files from any system
+//     number their lines alike. A blank line is no record.
+//
+// What it refuses:
+//   - Text after a quoted field's closing quote other than a delimiter or a
+//     line end. When the record began on that line, it is malformed with the
+//     fields read before the fault, and reading goes on at the next line.
+//   - A record that a quote carries past its first line and that then
+//     breaks (text after a closing quote, or the input ends inside the
+//     quote). Where the quote meant to end cannot be known, so nothing is
+//     read from inside it: each of its lines comes back as a malformed
+//     record of its own, with the fields its text holds when split at the
+//     delimiter, and the first names where reading goes on. Every line of
+//     the input is thus a record, a blank line or part of a named one.
+//   - A field, or a record carried over lines, beyond 16 MiB: CsvFatal.
 class CsvReader {
  public:
   // Fields beyond `field_limit` in one record are counted, not stored, so a
-  // ragged line of any length costs no memory.
+  // ragged line of any length costs no memory. The delimiter is not a quote
+  // nor a line break.
   CsvReader(char delimiter, std::size_t field_limit, CsvRecordSink& sink);
-  ~CsvReader();
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
   // Reads the next bytes of the input. Throws CsvFatal.
   void Feed(std::string_view bytes);
-  // Reads the end of the input: the last record may lack its line feed.
+  // Reads the end of the input: the last record may lack its line end.
   // Throws CsvFatal.
   void Finish();
   // The line the next bytes fed start on, for an input whose first lines
   // were read elsewhere (a `sep=` line). Call before the first Feed.
-  void StartAtLine(std::uint64_t line) { segment_line_ = record_line_ = next_line_ = line; }
+  void StartAtLine(std::uint64_t line) { line_ = record_line_ = line; }
 
-  // The largest field text libcsv may hold; a longer one ends the reading.
+  // The largest field, or record carried over lines, the reader holds.
   static constexpr std::size_t kMaxFieldBytes = std::size_t{16} << 20;
 
  private:
-  static void OnField(void* text, std::size_t size, void* self);
-  static void OnRecordEnd(int terminator, void* self);
-  void ParseSegment(std::string_view segment);
-  // Reads a whole line that libcsv would read the same way, without it.
-  bool ParsePlainLine(std::string_view segment);
-  void Recover();
-  [[noreturn]] void ThrowFatal(std::uint64_t line);
+  enum class State : unsigned char {
+    kFieldStart,  // nothing of the field read yet
+    kUnquoted,
+    kQuoted,
+    kQuoteInQuoted,  // a quote in a quoted field: its end, or the first of two
+  };
+  enum class Break : unsigned char { kTextAfterQuote, kNeverClosed };
 
-  csv_parser parser_;
+  // `body` is a line or a piece of one, `end` its line end (empty for a
+  // piece that the next block continues).
+  void Segment(std::string_view body, std::string_view end);
+  // Splits a whole line without a quote.
+  void PlainLine(std::string_view body);
+  void Scan(std::string_view body);
+  void Append(std::string_view text);
+  void EndField();
+  void EndRecord();
+  void HandStoredFields();
+  void ResetRecord();
+  // The record went wrong on the current line.
+  void BreakHere();
+  // Each line of a record carried over lines, as a malformed record.
+  void GiveBackLines(Break why);
+  [[noreturn]] void Fatal(std::string message);
+
+  const char delimiter_;
+  const std::size_t field_limit_;
   CsvRecordSink& sink_;
-  std::size_t field_limit_;
-  std::uint64_t segment_line_ = 1;  // the line of the bytes being parsed
-  std::uint64_t record_line_ = 1;   // where the next record starts
-  std::uint64_t next_line_ = 1;     // the line after the end of the bytes being parsed
-  bool after_cr_ = false;           // the last byte fed was a CR, so a LF next ends no line
-  bool skipping_ = false;           // after a malformed record, until the next line feed
-  bool row_ended_ = false;          // libcsv ended a record in the bytes being parsed
-  bool at_row_start_ = true;        // libcsv holds nothing of a record begun earlier
-  // What the sink threw inside a libcsv callback, thrown again once libcsv
-  // has returned, so that no exception crosses its C frames.
-  std::exception_ptr pending_;
-  std::size_t field_count_ = 0;
+
+  State state_ = State::kFieldStart;
+  bool in_record_ = false;    // some byte of a record has been read
+  bool skipping_ = false;     // the rest of the line belongs to a record already refused
+  bool giving_back_ = false;  // the record carried over lines broke; its lines go back at this line's end
+  bool after_cr_ = false;     // the last byte fed was a CR, so a LF next ends no line
+  std::uint64_t line_ = 1;         // the line being read
+  std::uint64_t record_line_ = 1;  // where the record being read starts
+
+  std::string fields_;              // the record's stored fields, one after another
+  std::vector<std::size_t> ends_;   // where each stored field ends in fields_
+  std::size_t field_begin_ = 0;     // where the field being read begins in fields_
+  std::size_t field_count_ = 0;     // the record's fields so far, stored or not
+
+  // The text of the record's lines as read, without their line ends, while
+  // a record may yet have to be given back line by line.
+  std::string raw_;
+  std::vector<std::size_t> raw_line_ends_;
+  bool raw_overflow_ = false;  // raw_ would have passed kMaxFieldBytes
 };
 
 }  // namespace batch

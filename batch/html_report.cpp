@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "batch/columns.h"
 #include "batch/waterfall.h"
@@ -65,8 +66,31 @@ bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 // each in Russian. A text not known here keeps only the fact that the row
 // was not read, so that no English reaches the page.
 std::string RussianProblem(std::string_view problem) {
-  if (problem == "a quote inside a field or text after a closing quote")
-    return "кавычка внутри поля или текст после закрывающей кавычки";
+  if (problem == "text after a closing quote") return "текст после закрывающей кавычки";
+  // The lines of a record a quote carried over lines, as the reader names
+  // them; the numbers are read back and must leave nothing over.
+  unsigned long long a = 0, b = 0, c = 0, d = 0;
+  int used = -1;
+  const std::string text(problem);
+  if (std::sscanf(text.c_str(),
+                  "a quoted field begun here runs to line %llu, where text follows a closing quote; lines %llu to "
+                  "%llu are not computed, and reading goes on at line %llu%n",
+                  &a, &b, &c, &d, &used) == 4 &&
+      used == static_cast<int>(text.size()))
+    return "поле в кавычках, начатое здесь, доходит до строки " + std::to_string(a) +
+           ", где после закрывающей кавычки идёт текст; строки " + std::to_string(b) + "–" + std::to_string(c) +
+           " не рассчитаны, чтение продолжено со строки " + std::to_string(d);
+  used = -1;
+  if (std::sscanf(text.c_str(), "a quoted field begun here is never closed; lines %llu to %llu are not computed%n", &a,
+                  &b, &used) == 2 &&
+      used == static_cast<int>(text.size()))
+    return "поле в кавычках, начатое здесь, не закрыто; строки " + std::to_string(a) + "–" + std::to_string(b) +
+           " не рассчитаны";
+  if (problem == "a quoted field begun here is never closed") return "поле в кавычках, начатое здесь, не закрыто";
+  used = -1;
+  if (std::sscanf(text.c_str(), "inside the quoted field begun on line %llu; not computed%n", &a, &used) == 1 &&
+      used == static_cast<int>(text.size()))
+    return "внутри поля в кавычках, начатого в строке " + std::to_string(a) + "; не рассчитана";
   // "N field(s) where the header has M"
   constexpr std::string_view kHeaderHas = " where the header has ";
   if (const auto at = problem.find(kHeaderHas); at != std::string_view::npos) {

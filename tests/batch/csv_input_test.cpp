@@ -40,14 +40,13 @@ const std::vector<InputCase> kCases = {
     {"ragged_long_row",         "link;tx_power\nA;1;9\nB;2\n", 2, ":2: 3 fields where the header has 2", 2,
      2, "B", ""},
     {"trailing_delimiter",      "link;tx_power\nA;1;\n", 2, ":2: 3 fields where the header has 2", 1, 0, "", ""},
+    // Every line the open quote took is a row of the output, named.
     {"unclosed_quote",          "link;tx_power\nA;1\n\"B;2\nC;3\n", 2,
-     ":3: a quoted field that starts in this record is never closed; reading stops here, and no row after it is "
-     "computed", 1, 1, "A", ""},
-    {"quote_inside_field",      "link;tx_power\nA\"x;1\nB;2\n", 2,
-     ":2: a quote inside a field or text after a closing quote", 2, 2, "B", ""},
+     ":3: a quoted field begun here is never closed; lines 3 to 4 are not computed", 3, 3, "C",
+     "line 4: inside the quoted field begun on line 3; not computed"},
+    {"quote_inside_field_is_a_character", "link;tx_power\nA\"x;1\nB;2\n", 0, "", 2, 1, "A\"x", ""},
     {"text_after_closing_quote", "link;tx_power\n\"A\"x;1\nB;2\n", 2,
-     ":2: a quote inside a field or text after a closing quote", 2, 1, "",
-     "line 2: a quote inside a field or text after a closing quote"},
+     ":2: text after a closing quote", 2, 1, "", "line 2: text after a closing quote"},
     {"quoted_line_feed_counts", "link;tx_power\n\"A\nA2\";1\nB\n", 2, ":4: 1 field where the header has 2", 2,
      1, "A\nA2", ""},
     // A line without a quote inside a quoted field is part of that field.
@@ -66,8 +65,8 @@ const std::vector<InputCase> kCases = {
     {"column_named_twice",      "tx_power;link;TX_POWER\n", 2, ":1: column tx_power appears twice (columns 1 and 3)", 0, 0, "", ""},
     {"result_name_as_input",    "link;verdict\n", 2,
      ":1: column verdict (column 2) has the name of a result column; rename it", 0, 0, "", ""},
-    {"malformed_header",        "li\"nk;tx_power\nA;1\n", 2,
-     ":1: a quote inside a field or text after a closing quote; reading stops here", 0, 0, "", ""},
+    {"malformed_header",        "\"li\"nk;tx_power\nA;1\n", 2,
+     ":1: text after a closing quote; reading stops here", 0, 0, "", ""},
 };
 // clang-format on
 

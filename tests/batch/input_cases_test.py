@@ -101,9 +101,38 @@ CASES = [
          and [value for _, value in json_pairs(out)[0][:4]] == ["A", "B", "C", "D"]),
     dict(name="a malformed row keeps the user's columns",
          files={"in.csv": b"span;tx_power;note\nA;5;x;9\nB;\"x\"y;z\n"}, args=["-f", "json", "in.csv"], status=2,
-         err=["in.csv:2: 4 fields where the header has 3", "in.csv:3: a quote inside a field"],
+         err=["in.csv:2: 4 fields where the header has 3", "in.csv:3: text after a closing quote"],
          out=lambda out: (cell(out, 0, "span"), cell(out, 0, "note"), cell(out, 1, "span"), cell(out, 1, "note"))
          == ("A", "x", "B", None)),
+    # A stray quote opens a field that a later quote breaks: the record is
+    # named from the line it began on, every line it took is a row of its
+    # own, and reading goes on after it.
+    dict(name="a stray quote names every line it took",
+         files={"in.csv": b'span;tx_power\nA;5\n"B;6\nC;7\nD;8\nE "x";9\nF;10\n'}, args=["in.csv"], status=2,
+         err=["in.csv:3: a quoted field begun here runs to line 6, where text follows a closing quote; lines 3 to 6 "
+              "are not computed, and reading goes on at line 7",
+              "in.csv:4: inside the quoted field begun on line 3; not computed",
+              "in.csv:5: inside the quoted field begun on line 3; not computed",
+              "in.csv:6: inside the quoted field begun on line 3; not computed"],
+         out=[HEADER, ROW_A5,
+              '"""B";;;;;;;;;;;"line 3: a quoted field begun here runs to line 6, where text follows a closing quote; '
+              'lines 3 to 6 are not computed, and reading goes on at line 7"',
+              'C;;;;;;;;;;;"line 4: inside the quoted field begun on line 3; not computed"',
+              'D;;;;;;;;;;;"line 5: inside the quoted field begun on line 3; not computed"',
+              '"E ""x""";;;;;;;;;;;"line 6: inside the quoted field begun on line 3; not computed"',
+              "F;0;0;0;0;0;0;Система работоспособна. Избыток: 7дБ;yes;7;;"]),
+    dict(name="a quote never closed names the lines to the end",
+         files={"in.csv": b'span;tx_power\nA;5\n"B;6\r\nC;7\r\n'}, args=["-f", "json", "in.csv"], status=2,
+         err=["in.csv:3: a quoted field begun here is never closed; lines 3 to 4 are not computed",
+              "in.csv:4: inside the quoted field begun on line 3; not computed"],
+         err_absent=["reading stops"],
+         out=lambda out: [cell(out, i, "span") for i in range(3)] == ["A", '"B', "C"]
+         and cell(out, 2, "error") == "line 4: inside the quoted field begun on line 3; not computed"),
+    # Coordinates and sizes as people type them: a quote that does not open
+    # a field is a character, as spreadsheets read it.
+    dict(name="a quote inside an unquoted field is a character",
+         files={"in.csv": "span;tx_power\n37°36'37.8\"N;5\n12\" cable;5\n".encode()}, args=["in.csv"], status=0,
+         out=[HEADER, "\"37°36'37.8\"\"N\"" + ROW_A5[1:], "\"12\"\" cable\"" + ROW_A5[1:]]),
     dict(name="a misspelled input column is named",
          files={"in.csv": b"span;tx_powr;rx_sensitivity\nA;18;-20\n"}, args=["in.csv"], status=0,
          err=["in.csv:1: warning: column tx_powr is passed through as your own; did you mean the input column "
@@ -128,7 +157,7 @@ CASES = [
          err_absent=["quote"], out=[HEADER, ROW_A5]),
     dict(name="lines ended by CR alone",
          files={"in.csv": b"span;tx_power\rA;5\r\rB\rC;\"x\"y\r"}, args=["in.csv"], status=2,
-         err=["in.csv:4: 1 field where the header has 2", "in.csv:5: a quote inside a field"]),
+         err=["in.csv:4: 1 field where the header has 2", "in.csv:5: text after a closing quote"]),
     dict(name="CR and CRLF lines number alike",
          files={"in.csv": b"span;tx_power\r\nA;5\rB\r\nC\n"}, args=["in.csv"], status=2,
          err=["in.csv:3: 1 field where the header has 2", "in.csv:4: 1 field where the header has 2"]),

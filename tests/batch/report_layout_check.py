@@ -67,7 +67,7 @@ def inputs():
         "malformed": [
             link("A", "3", "-28"),
             "ragged;1",
-            'quote;x"y;;3;-28;40;10;4',
+            'quote;"x"y;;3;-28;40;10;4',
             link("fails", "x", "-28"),
             link("B", "-30", "-28"),
         ],
@@ -199,7 +199,7 @@ def main():
 
     malformed = facts["malformed"]["text"]
     checks.check("malformed: the unread rows named in Russian",
-                 "строка 3: полей 2, а в заголовке 8" in malformed and "строка 4: кавычка" in malformed)
+                 "строка 3: полей 2, а в заголовке 8" in malformed and "строка 4: текст после закрывающей кавычки" in malformed)
 
     many = facts["many"]
     checks.check("many: a histogram of every balance, above the table", many["summaryBeforeTable"])

@@ -267,8 +267,17 @@ INSTANTIATE_TEST_SUITE_P(
     ReaderTexts, RussianRowProblem,
     testing::Values(ProblemCase{"1 field where the header has 6", "строка 7: полей 1, а в заголовке 6"},
                     ProblemCase{"12 fields where the header has 6", "строка 7: полей 12, а в заголовке 6"},
-                    ProblemCase{"a quote inside a field or text after a closing quote",
-                                "строка 7: кавычка внутри поля или текст после закрывающей кавычки"},
+                    ProblemCase{"text after a closing quote", "строка 7: текст после закрывающей кавычки"},
+                    ProblemCase{"a quoted field begun here runs to line 12, where text follows a closing quote; "
+                                "lines 7 to 12 are not computed, and reading goes on at line 13",
+                                "строка 7: поле в кавычках, начатое здесь, доходит до строки 12, где после "
+                                "закрывающей кавычки идёт текст; строки 7–12 не рассчитаны, чтение продолжено со "
+                                "строки 13"},
+                    ProblemCase{"inside the quoted field begun on line 3; not computed",
+                                "строка 7: внутри поля в кавычках, начатого в строке 3; не рассчитана"},
+                    // The numbers are read back whole: a text that only begins like a known one is not it.
+                    ProblemCase{"inside the quoted field begun on line 3; not computed, really",
+                                "строка 7: строка не прочитана"},
                     ProblemCase{"column a: b: bytes that are not valid CP1251",
                                 "строка 7: столбец a: b: байты, недопустимые в кодировке CP1251"},
                     ProblemCase{"something new", "строка 7: строка не прочитана"}));

@@ -27,7 +27,7 @@ check "lintian: no tag beyond cmake/deb/lintian-allowed-tags" test -z "$unexpect
 [ -z "$unexpected" ] || echo "unexpected tags: $unexpected"
 
 check "control: dependencies from dpkg-shlibdeps" \
-  bash -c "dpkg-deb -f '$deb' Depends | grep -q 'libqt6widgets6' && dpkg-deb -f '$deb' Depends | grep -q 'libcsv3'"
+  bash -c "dpkg-deb -f '$deb' Depends | grep -q 'libqt6widgets6' && dpkg-deb -f '$deb' Depends | grep -q 'libc6'"
 
 # The package's files as they will lie under /: the desktop entry and the
 # AppStream metadata, one of each, named for the same id.

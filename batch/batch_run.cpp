@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/columns.h"
@@ -46,14 +47,100 @@ bool ParsesUnderCurrentMark(std::string_view text) {
   }
 }
 
+// The input as UTF-8 text, block by block: read as it is, or through the
+// decoder of its encoding. Without an encoding named, a UTF-16 or UTF-32
+// byte order mark names it: the first bytes can mean nothing else.
+class TextSource {
+ public:
+  TextSource(InputFile& input, const std::string& encoding) : input_(input), buffer_(kReadBlock) {
+    if (!encoding.empty() && !IsUtf8Name(encoding)) {
+      if (!IsKnownEncoding(encoding)) throw IoError("unknown encoding " + encoding);
+      name_ = encoding;
+      decoder_.emplace(encoding);
+      return;
+    }
+    if (!encoding.empty()) return;
+    // Four bytes hold any mark; a pipe may give fewer at a time.
+    while (sniffed_ < 4) {
+      const std::size_t n = input_.Read(buffer_.data() + sniffed_, 4 - sniffed_);
+      if (n == 0) break;
+      sniffed_ += n;
+    }
+    bytes_read_ = sniffed_;
+    const std::string_view mark = ByteOrderMarkEncoding(std::string_view(buffer_.data(), sniffed_));
+    if (mark.starts_with("UTF-16") || mark.starts_with("UTF-32")) {
+      name_ = mark;
+      decoder_.emplace(name_);
+    }
+  }
+
+  // The next text, up to `limit` bytes of the input; empty at the end.
+  std::string_view Next(std::size_t limit = kReadBlock) {
+    for (;;) {
+      if (ended_) return {};
+      std::size_t n = std::exchange(sniffed_, 0);
+      if (n == 0) {
+        n = input_.Read(buffer_.data(), std::min(buffer_.size(), limit));
+        bytes_read_ += n;
+      }
+      if (first_bytes_.size() < kFirstBytes)
+        first_bytes_.append(buffer_.data(), std::min(n, kFirstBytes - first_bytes_.size()));
+      if (!decoder_) {
+        if (n == 0) ended_ = true;
+        return std::string_view(buffer_.data(), n);
+      }
+      text_.clear();
+      if (n == 0) {
+        decoder_->Finish(text_);
+        ended_ = true;
+      } else {
+        decoder_->Decode(std::string_view(buffer_.data(), n), text_);
+      }
+      // A block that ends inside a character may give no text yet.
+      if (!text_.empty() || ended_) return text_;
+    }
+  }
+
+  bool Ended() const { return ended_; }
+  std::uint64_t BytesRead() const { return bytes_read_; }
+  // The encoding read, as messages name it.
+  const std::string& Name() const { return name_; }
+  // The input's first bytes as read, before decoding.
+  std::string_view FirstBytes() const { return first_bytes_; }
+
+ private:
+  static constexpr std::size_t kFirstBytes = 512;
+
+  InputFile& input_;
+  std::vector<char> buffer_;
+  std::optional<InputDecoder> decoder_;
+  std::string name_ = "UTF-8";
+  std::size_t sniffed_ = 0;  // bytes read ahead for the mark, at the start of buffer_
+  std::string first_bytes_;
+  std::string text_;
+  std::uint64_t bytes_read_ = 0;
+  bool ended_ = false;
+};
+
+// What to tell a user whose header is no text in `used`: the encoding the
+// first bytes point to, or where to look.
+std::string EncodingHint(const EncodingGuess& guess, const std::string& used) {
+  if (!guess.name.empty() && guess.name != used) {
+    return std::string("; ") +
+           (guess.from_mark ? "the file begins with the byte order mark of " : "the first bytes look like ") +
+           guess.name + ": name it with --encoding " + guess.name;
+  }
+  if (used == "UTF-8") return "; name the file's encoding with --encoding (cp1251 for a CSV file of a Russian spreadsheet)";
+  return {};
+}
+
 // Everything of one run after the options: the header, the chunks on their
 // way, the outputs and what was counted.
 class Run final : public CsvRecordSink {
  public:
-  Run(const Options& options, char delimiter, std::ostream& diagnostics, InputFile& input, OutputFile& output,
-      OutputFile* report)
-      : options_(options), delimiter_(delimiter),
-        encoding_(options.encoding.empty() || IsUtf8Name(options.encoding) ? "UTF-8" : options.encoding),
+  Run(const Options& options, char delimiter, std::ostream& diagnostics, InputFile& input, const TextSource& source,
+      OutputFile& output, OutputFile* report)
+      : options_(options), delimiter_(delimiter), encoding_(source.Name()), source_(source),
         diagnostics_(diagnostics), input_(input), output_(output),
         report_file_(report), progress_(stderr, options.progress, input.Size()),
         chunk_rows_(report != nullptr ? std::min(options.chunk_rows, kReportChunkRows) : options.chunk_rows) {}
@@ -64,6 +151,7 @@ class Run final : public CsvRecordSink {
   void OnField(std::string_view text) override {
     if (!layout_) {
       if (!IsValidUtf8(text)) header_invalid_ = true;
+      if (text.find('\0') != std::string_view::npos) header_nul_ = true;
       header_names_.emplace_back(text);
       return;
     }
@@ -166,11 +254,12 @@ class Run final : public CsvRecordSink {
     if (field_count > kMaxHeaderColumns)
       throw HeaderError("the header has " + std::to_string(field_count) + " columns, more than " +
                         std::to_string(kMaxHeaderColumns));
-    if (header_invalid_) {
-      throw HeaderError(encoding_ == "UTF-8"
-                            ? "the header holds bytes that are not valid UTF-8; name the file's encoding with "
-                              "--encoding (cp1251 for a CSV file of a Russian spreadsheet)"
-                            : "the header holds bytes that are not valid " + encoding_);
+    // A spreadsheet writes no NUL in its text; NULs between the letters are
+    // UTF-16 or UTF-32 read as something else.
+    if (header_invalid_ || header_nul_) {
+      throw HeaderError((header_invalid_ ? "the header holds bytes that are not valid " + encoding_
+                                         : std::string("the header holds NUL bytes, which are no text")) +
+                        EncodingHint(GuessEncoding(source_.FirstBytes()), encoding_));
     }
     layout_ = std::make_unique<Layout>(
         ReadHeader(std::vector<std::string_view>(header_names_.begin(), header_names_.end())));
@@ -290,6 +379,7 @@ class Run final : public CsvRecordSink {
   const Options& options_;
   char delimiter_;
   std::string encoding_;  // for messages
+  const TextSource& source_;
   std::ostream& diagnostics_;
   InputFile& input_;
   OutputFile& output_;
@@ -308,6 +398,7 @@ class Run final : public CsvRecordSink {
   std::uint64_t header_line_ = 0;
   std::vector<std::string> header_names_;
   bool header_invalid_ = false;
+  bool header_nul_ = false;
   bool open_ = false;  // an entry holds the fields of the record being read
   std::optional<std::size_t> bad_column_;  // the first field of the record being read that is not valid text
   std::string repaired_;
@@ -320,50 +411,6 @@ int StatusOf(const Tally& tally, bool cut_short) {
   if (tally.failed > 0) return kLinksFailed;
   return kAllComputed;
 }
-
-// The input as UTF-8 text, block by block: read as it is, or through the
-// decoder of its encoding.
-class TextSource {
- public:
-  TextSource(InputFile& input, const std::string& encoding) : input_(input), buffer_(kReadBlock) {
-    if (encoding.empty() || IsUtf8Name(encoding)) return;
-    if (!IsKnownEncoding(encoding)) throw IoError("unknown encoding " + encoding);
-    decoder_.emplace(encoding);
-  }
-
-  // The next text, up to `limit` bytes of the input; empty at the end.
-  std::string_view Next(std::size_t limit = kReadBlock) {
-    for (;;) {
-      if (ended_) return {};
-      const std::size_t n = input_.Read(buffer_.data(), std::min(buffer_.size(), limit));
-      bytes_read_ += n;
-      if (!decoder_) {
-        if (n == 0) ended_ = true;
-        return std::string_view(buffer_.data(), n);
-      }
-      text_.clear();
-      if (n == 0) {
-        decoder_->Finish(text_);
-        ended_ = true;
-      } else {
-        decoder_->Decode(std::string_view(buffer_.data(), n), text_);
-      }
-      // A block that ends inside a character may give no text yet.
-      if (!text_.empty() || ended_) return text_;
-    }
-  }
-
-  bool Ended() const { return ended_; }
-  std::uint64_t BytesRead() const { return bytes_read_; }
-
- private:
-  InputFile& input_;
-  std::vector<char> buffer_;
-  std::optional<InputDecoder> decoder_;
-  std::string text_;
-  std::uint64_t bytes_read_ = 0;
-  bool ended_ = false;
-};
 
 // Refuses outputs that would overwrite the input, or each other, before
 // anything is opened for writing: the input would be emptied before it is
@@ -419,7 +466,7 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     const std::optional<SepLine> sep = ReadSepLine(first, source.Ended());
     if (sep) first.remove_prefix(sep->length);
     const char delimiter = options.delimiter ? *options.delimiter : sep ? sep->delimiter : DetectDelimiter(first);
-    run = std::make_unique<Run>(options, delimiter, diagnostics, *input, *output, report.get());
+    run = std::make_unique<Run>(options, delimiter, diagnostics, *input, source, *output, report.get());
 
     CsvReader reader(delimiter, kMaxHeaderColumns + 1, *run);
     if (sep) reader.StartAtLine(2);

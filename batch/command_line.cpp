@@ -75,8 +75,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
       ->check([](const std::string& path) { return path == "-" ? std::string("the report must be a file") : std::string(); });
 
   app.add_option("-e,--encoding", options.encoding,
-                 "Character encoding of the input as iconv names it (cp1251, KOI8-R, UTF-16, ...); the output is "
-                 "UTF-8")
+                 "Character encoding of the input as iconv names it (cp1251, KOI8-R, UTF-16, ...); without it "
+                 "UTF-8, or what a UTF-16 or UTF-32 byte order mark names; the output is UTF-8")
       ->default_str("UTF-8")
       ->check([](const std::string& name) {
         return IsKnownEncoding(name) ? std::string() : "unknown encoding " + name + " (iconv --list names them)";

@@ -1,5 +1,6 @@
 #include "batch/encoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -101,6 +102,49 @@ void InputDecoder::Convert(std::string& out, bool at_end) {
     }
   }
   pending_.erase(0, pending_.size() - in_left);
+}
+
+std::string_view ByteOrderMarkEncoding(std::string_view head) {
+  const auto starts = [head](std::string_view mark) { return head.substr(0, mark.size()) == mark; };
+  using namespace std::string_view_literals;
+  if (starts("\xEF\xBB\xBF"sv)) return "UTF-8";
+  if (starts("\xFF\xFE\0\0"sv)) return "UTF-32LE";
+  if (starts("\0\0\xFE\xFF"sv)) return "UTF-32BE";
+  if (starts("\xFF\xFE"sv)) return "UTF-16LE";
+  if (starts("\xFE\xFF"sv)) return "UTF-16BE";
+  return {};
+}
+
+EncodingGuess GuessEncoding(std::string_view head) {
+  if (const std::string_view mark = ByteOrderMarkEncoding(head); !mark.empty()) return {std::string(mark), true};
+  head = head.substr(0, 512);
+  // NUL bytes by their place in a unit of four: ASCII in UTF-32LE has them
+  // at 1, 2 and 3, in UTF-16LE at 1 and 3; Cyrillic keeps only the high
+  // half of each unit NUL.
+  std::size_t nul_at[4] = {0, 0, 0, 0};
+  for (std::size_t i = 0; i < head.size(); ++i)
+    if (head[i] == '\0') ++nul_at[i % 4];
+  const std::size_t units = head.size() / 4;
+  if (units > 0) {
+    const auto most = [units](std::size_t count) { return 10 * count >= 9 * units; };
+    const auto few = [units](std::size_t count) { return 10 * count <= units; };
+    if (most(nul_at[2]) && most(nul_at[3]) && few(nul_at[0])) return {"UTF-32LE", false};
+    if (most(nul_at[0]) && most(nul_at[1]) && few(nul_at[3])) return {"UTF-32BE", false};
+    if (2 * (nul_at[1] + nul_at[3]) >= units && few(nul_at[0] + nul_at[2])) return {"UTF-16LE", false};
+    if (2 * (nul_at[0] + nul_at[2]) >= units && few(nul_at[1] + nul_at[3])) return {"UTF-16BE", false};
+  }
+  // UTF-8 but for a character the cut at 512 bytes may have split.
+  for (std::size_t cut = 0; cut <= std::min<std::size_t>(3, head.size()); ++cut)
+    if (IsValidUtf8(head.substr(0, head.size() - cut))) return {};
+  std::size_t upper_half = 0;  // 0xE0-0xFF
+  std::size_t lower_half = 0;  // 0xC0-0xDF
+  for (const char c : head) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0xE0) ++upper_half;
+    else if (byte >= 0xC0) ++lower_half;
+  }
+  if (upper_half + lower_half == 0) return {};
+  return {upper_half >= lower_half ? "cp1251" : "KOI8-R", false};
 }
 
 bool IsValidUtf8(std::string_view text) {

@@ -45,6 +45,28 @@ class InputDecoder {
   std::string pending_;  // input bytes not yet converted
 };
 
+// The encoding a byte order mark at the start of `head` names: UTF-8,
+// UTF-16LE, UTF-16BE, UTF-32LE or UTF-32BE; empty without one. UTF-32LE's
+// mark begins with UTF-16LE's and is taken first: a UTF-16 text does not
+// begin with U+0000. `head` must hold four bytes unless the input is
+// shorter.
+std::string_view ByteOrderMarkEncoding(std::string_view head);
+
+// What the first bytes of an input say about its encoding, for the hint
+// when its text cannot be read.
+struct EncodingGuess {
+  std::string name;        // as --encoding takes it; empty when nothing stands out
+  bool from_mark = false;  // named by a byte order mark, not guessed
+};
+
+// Guesses from up to the first few hundred bytes: a byte order mark; else
+// UTF-32 or UTF-16 without one, by NUL bytes where ASCII text in them has
+// them (a spreadsheet's own text holds no NUL); else, for bytes that are
+// not UTF-8, a Russian single-byte encoding by where most of its letters
+// lie (lower case, as names mostly are: 0xE0-0xFF in cp1251, 0xC0-0xDF in
+// KOI8-R).
+EncodingGuess GuessEncoding(std::string_view head);
+
 // Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing beyond U+10FFFF).
 bool IsValidUtf8(std::string_view text);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -70,6 +72,68 @@ TEST(InputDecoder, BadAndUnfinishedBytesBecomeMarkers) {
   cut.Finish(cut_out);
   EXPECT_EQ(cut_out, std::string("A") + batch::kUndecodableByte);
 }
+
+struct GuessCase {
+  const char* tag;
+  std::string head;
+  std::string name;
+  bool from_mark;
+};
+std::ostream& operator<<(std::ostream& os, const GuessCase& c) { return os << c.tag; }
+
+// `text`, none of it beyond U+FFFF, in UTF-16 or UTF-32 of either byte
+// order, written out here byte by byte.
+std::string Wide(const std::u16string& text, int width, bool little) {
+  std::string out;
+  for (const char16_t unit : text) {
+    std::string bytes(static_cast<std::size_t>(width), '\0');
+    bytes[0] = static_cast<char>(unit & 0xFF);
+    bytes[1] = static_cast<char>(unit >> 8);
+    if (!little) std::reverse(bytes.begin(), bytes.end());
+    out += bytes;
+  }
+  return out;
+}
+
+const std::u16string kHeader = u"span;tx_power;\u043F\u0440\u043E\u043B\u0451\u0442\r\nA;5;x\r\n";
+std::string Utf8Cyrillic(std::size_t bytes) {
+  std::string out = "a";  // so that the cut at 512 falls inside a character
+  while (out.size() < bytes) out += "\xD0\xBF";  // п
+  return out;
+}
+
+// clang-format off
+const GuessCase kGuessCases[] = {
+    {"utf8_mark",            "\xEF\xBB\xBFspan",               "UTF-8",    true},
+    {"utf16le_mark",         "\xFF\xFEs\0",                   "UTF-16LE", true},
+    {"utf16be_mark",         std::string("\xFE\xFF\0s", 4),    "UTF-16BE", true},
+    {"utf32le_mark",         std::string("\xFF\xFE\0\0s\0\0\0", 8), "UTF-32LE", true},
+    {"utf32be_mark",         std::string("\0\0\xFE\xFF\0\0\0s", 8), "UTF-32BE", true},
+    {"utf16le_without_mark", Wide(kHeader, 2, true),         "UTF-16LE", false},
+    {"utf16be_without_mark", Wide(kHeader, 2, false),        "UTF-16BE", false},
+    {"utf32le_without_mark", Wide(kHeader, 4, true),         "UTF-32LE", false},
+    {"utf32be_without_mark", Wide(kHeader, 4, false),        "UTF-32BE", false},
+    // пролёт;Узел in each: lower case mostly, as column names are.
+    {"cp1251",               "\xEF\xF0\xEE\xEB\xB8\xF2;\xD3\xE7\xE5\xEB", "cp1251", false},
+    {"koi8r",                "\xD0\xD2\xCF\xCC\xA3\xD4;\xF5\xDA\xC5\xCC", "KOI8-R", false},
+    {"utf8_text",            "span;\xD0\xBF\xD1\x80",           "",         false},
+    // The head is cut at 512 bytes, here inside a character.
+    {"utf8_cut_inside_a_character", Utf8Cyrillic(600),      "",         false},
+    {"ascii",                "span;tx_power\n",                "",         false},
+    {"empty",                "",                               "",         false},
+};
+// clang-format on
+
+class Guess : public testing::TestWithParam<GuessCase> {};
+
+TEST_P(Guess, NamesWhatTheFirstBytesSuggest) {
+  const batch::EncodingGuess guess = batch::GuessEncoding(GetParam().head);
+  EXPECT_EQ(guess.name, GetParam().name);
+  EXPECT_EQ(guess.from_mark, GetParam().from_mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, Guess, testing::ValuesIn(kGuessCases),
+                         [](const testing::TestParamInfo<GuessCase>& info) { return std::string(info.param.tag); });
 
 TEST(EncodingNames, Utf8SpellingsAndUnknownNames) {
   EXPECT_TRUE(batch::IsUtf8Name("utf-8"));

@@ -9,6 +9,7 @@ user runs it from a shell.
 Usage: input_cases_test.py PATH_TO_TESSAVO_BATCH
 """
 
+import codecs
 import json
 import os
 import pty
@@ -80,9 +81,33 @@ CASES = [
     dict(name="UTF-16 with its byte order mark",
          files={"in.csv": "span;tx_power\r\nУзел 1;5\r\n".encode("utf-16")}, args=["-e", "UTF-16", "in.csv"],
          status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+    # Excel's "Unicode text": UTF-16LE with its mark, tabs, CRLF; the mark
+    # alone names the encoding, from a file or through a pipe.
+    dict(name="UTF-16 by its byte order mark, without --encoding",
+         files={"in.txt": codecs.BOM_UTF16_LE + "span\ttx_power\r\nУзел 1\t5\r\n".encode("utf-16-le")},
+         args=["in.txt"], status=0, 
+         out=[HEADER.replace(";", "\t"), ROW_A5.replace("A;", "Узел 1;", 1).replace(";", "\t")]),
+    dict(name="UTF-16BE by its mark through a pipe",
+         files={"in.txt": codecs.BOM_UTF16_BE + "span;tx_power\r\nУзел 1;5\r\n".encode("utf-16-be")},
+         stdin_file="in.txt", args=["-"], status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+    dict(name="UTF-32LE by its byte order mark",
+         files={"in.csv": codecs.BOM_UTF32_LE + "span;tx_power\nУзел 1;5\n".encode("utf-32-le")},
+         args=["in.csv"], status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+    dict(name="UTF-16 without its mark: the hint names it",
+         files={"in.csv": "span;tx_power\r\nA;5\r\n".encode("utf-16-le")}, args=["in.csv"], status=2,
+         err=["in.csv:1: the header holds NUL bytes, which are no text; the first bytes look like UTF-16LE: name it "
+              "with --encoding UTF-16LE"]),
+    dict(name="UTF-16 named as cp1251: the hint names its mark",
+         files={"in.csv": codecs.BOM_UTF16_LE + "span;tx_power\r\nA;5\r\n".encode("utf-16-le")},
+         args=["-e", "cp1251", "in.csv"], status=2,
+         err=["the file begins with the byte order mark of UTF-16LE: name it with --encoding UTF-16LE"]),
     dict(name="cp1251 in the header as UTF-8 is refused with a hint",
          files={"in.csv": "пролёт;tx_power\nA;5\n".encode("cp1251")}, args=["in.csv"], status=2,
-         err=["in.csv:1: the header holds bytes that are not valid UTF-8; name the file's encoding with --encoding"]),
+         err=["in.csv:1: the header holds bytes that are not valid UTF-8; the first bytes look like cp1251: name it "
+              "with --encoding cp1251"]),
+    dict(name="KOI8-R in the header as UTF-8 is refused with its own hint",
+         files={"in.csv": "пролёт;tx_power\nA;5\n".encode("koi8-r")}, args=["in.csv"], status=2,
+         err=["the first bytes look like KOI8-R: name it with --encoding KOI8-R"]),
     dict(name="bytes that are not UTF-8 are an error on their row",
          files={"in.csv": "span;tx_power\nУзел;5\n".encode("cp1251") + b"B;6\n"}, args=["in.csv"], status=2,
          err=["in.csv:2: column span: bytes that are not valid UTF-8"],
@@ -229,11 +254,22 @@ def run_case(case, root):
         env.pop("LC_NUMERIC", None)
         env.pop("LANG", None)
         args = case["args"] if any(a in ("-m", "--decimal-mark") for a in case["args"]) else ["-m", ","] + case["args"]
+        stdin = subprocess.DEVNULL
+        if "stdin_file" in case:
+            stdin = open(os.path.join(folder, case["stdin_file"]), "rb")
         stdout = subprocess.PIPE
         if "stdout_file" in case:
             stdout = open(os.path.join(folder, case["stdout_file"]), "r+b")
-        result = subprocess.run([PROGRAM] + args, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=stdout,
+        if "stdin_file" in case:
+            # Through a pipe, as `cat file | tessavo-batch` gives it.
+            feeder = subprocess.Popen(["cat"], stdin=stdin, stdout=subprocess.PIPE)
+            stdin.close()
+            stdin = feeder.stdout
+        result = subprocess.run([PROGRAM] + args, cwd=folder, env=env, stdin=stdin, stdout=stdout,
                                 stderr=subprocess.PIPE, timeout=120)
+        if stdin is not subprocess.DEVNULL:
+            stdin.close()
+            feeder.wait()
         if stdout is not subprocess.PIPE:
             stdout.close()
         out = (result.stdout or b"").decode("utf-8", errors="surrogateescape")

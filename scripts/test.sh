@@ -17,13 +17,14 @@
 #            emscripten: the core's tests under node, its record compared with
 #            those of x86-64, the page driven in headless chromium;
 #   fuzz     the parse fuzzer for about a minute, the format fuzzer for half
-#            that (FUZZ_SECONDS, FORMAT_FUZZ_SECONDS).
+#            that (FUZZ_SECONDS, FORMAT_FUZZ_SECONDS, CSV_FUZZ_SECONDS).
 # Each stage prints its wall time at its end, and a summary of all follows.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 format_fuzz_seconds=${FORMAT_FUZZ_SECONDS:-30}
+csv_fuzz_seconds=${CSV_FUZZ_SECONDS:-30}
 all_stages="gcc deb asan soft arm64 windows web fuzz"
 
 usage() {
@@ -42,7 +43,7 @@ stages, in this order whatever the order given; with no STAGE, all of them:
            tests under node, its record against those of gcc and soft, the
            page in headless chromium
   fuzz     clang: parse fuzzer (FUZZ_SECONDS, 60), format fuzzer
-           (FORMAT_FUZZ_SECONDS, 30)
+           (FORMAT_FUZZ_SECONDS, 30), CSV reader fuzzer (CSV_FUZZ_SECONDS, 30)
 Each stage prints its wall time; a summary of all stage times ends the run.
 EOF
 }
@@ -196,6 +197,9 @@ stage_fuzz() {
   mkdir -p "$root/build/fuzz/format-corpus"
   "$root/build/fuzz/fuzz/format_decimal_text_fuzz" -max_total_time="$format_fuzz_seconds" -max_len=11 \
     "$root/build/fuzz/format-corpus"
+  mkdir -p "$root/build/fuzz/csv-corpus"
+  "$root/build/fuzz/fuzz/csv_reader_fuzz" -max_total_time="$csv_fuzz_seconds" -max_len=512 \
+    "$root/build/fuzz/csv-corpus"
 }
 
 title() {

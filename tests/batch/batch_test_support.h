@@ -2,7 +2,6 @@
 // and the output read back as CSV cells.
 #pragma once
 
-#include <csv.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,30 +68,55 @@ inline RunResult RunOn(const std::string& input, batch::Options options, bool wi
   return result;
 }
 
-// Reads CSV text into rows of cells, with libcsv in its plain strict mode,
-// independent of the batch's own reader.
+// Reads CSV text into rows of cells as RFC 4180 has it, strictly: a quote
+// only opens a field or doubles another inside one, and every line ends
+// with LF or CRLF. Written here, apart from the batch's own reader, so that
+// the output is read by other code than the one that wrote it.
 inline std::vector<std::vector<std::string>> CsvCells(const std::string& text, char delimiter) {
-  struct Collect {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-  } collect;
-  csv_parser parser;
-  csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
-  csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
-  csv_set_space_func(&parser, [](unsigned char) { return 0; });
-  const auto on_field = [](void* data, std::size_t size, void* c) {
-    static_cast<Collect*>(c)->row.emplace_back(static_cast<const char*>(data), size);
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string cell;
+  std::size_t i = 0;
+  const auto refuse = [&text](const char* why) {
+    ADD_FAILURE() << "the output is not CSV (" << why << "):\n" << text;
+    return std::vector<std::vector<std::string>>{};
   };
-  const auto on_row = [](int, void* c) {
-    auto* collect = static_cast<Collect*>(c);
-    collect->rows.push_back(std::move(collect->row));
-    collect->row.clear();
-  };
-  const bool parsed = csv_parse(&parser, text.data(), text.size(), on_field, on_row, &collect) == text.size() &&
-                      csv_fini(&parser, on_field, on_row, &collect) == 0;
-  csv_free(&parser);
-  if (!parsed) ADD_FAILURE() << "the output is not CSV:\n" << text;
-  return collect.rows;
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      for (++i;; ++i) {
+        if (i == text.size()) return refuse("a quote never closed");
+        if (text[i] != '"') {
+          cell += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+          cell += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      while (i < text.size() && text[i] != delimiter && text[i] != '\n' && text[i] != '\r') {
+        if (text[i] == '"') return refuse("a quote inside a field");
+        cell += text[i++];
+      }
+    }
+    if (i == text.size()) return refuse("no line end after the last row");
+    if (text[i] == delimiter) {
+      row.push_back(std::move(cell));
+      cell.clear();
+      ++i;
+      continue;
+    }
+    if (text.compare(i, 2, "\r\n") == 0) ++i;
+    else if (text[i] != '\n') return refuse("text after a closing quote");
+    ++i;
+    row.push_back(std::move(cell));
+    cell.clear();
+    rows.push_back(std::move(row));
+    row.clear();
+  }
+  return rows;
 }
 
 // The cell of a named column in a data row (rows[0] is the header).

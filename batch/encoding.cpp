@@ -1,10 +1,11 @@
 #include "batch/encoding.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+
+#include "batch/decoder.h"
 
 namespace batch {
 namespace {
@@ -50,59 +51,22 @@ bool IsUtf8Name(std::string_view name) {
 }
 
 bool IsKnownEncoding(const std::string& name) {
-  if (name.empty()) return false;
-  const iconv_t converter = iconv_open("UTF-8", name.c_str());
-  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv_close(converter);
-  return true;
+  return !name.empty() && (IsUtf8Name(name) || MakeUnicodeDecoder(name) || MakeSystemDecoder(name));
 }
 
-InputDecoder::InputDecoder(const std::string& name) : converter_(iconv_open("UTF-8", name.c_str())) {
-  if (converter_ == reinterpret_cast<iconv_t>(-1)) throw std::invalid_argument("unknown encoding " + name);
+InputDecoder::InputDecoder(const std::string& name) : decoder_(MakeUnicodeDecoder(name)) {
+  if (!decoder_) decoder_ = MakeSystemDecoder(name);
+  if (!decoder_) throw std::invalid_argument("unknown encoding " + name);
 }
 
-InputDecoder::~InputDecoder() { iconv_close(converter_); }
+InputDecoder::~InputDecoder() = default;
 
 void InputDecoder::Decode(std::string_view bytes, std::string& out) {
   pending_.append(bytes);
-  Convert(out, false);
+  decoder_->Convert(pending_, out, false);
 }
 
-void InputDecoder::Finish(std::string& out) {
-  Convert(out, true);
-  out.append(pending_.size(), kUndecodableByte);
-  pending_.clear();
-}
-
-void InputDecoder::Convert(std::string& out, bool at_end) {
-  char* in = pending_.data();
-  std::size_t in_left = pending_.size();
-  while (in_left > 0) {
-    // UTF-8 takes at most four bytes for any character, and no encoding
-    // iconv knows takes less than one byte for one.
-    const std::size_t start = out.size();
-    const std::size_t room = 4 * in_left + 16;
-    out.resize(start + room);
-    char* to = out.data() + start;
-    std::size_t to_left = room;
-    const std::size_t done = iconv(converter_, &in, &in_left, &to, &to_left);
-    out.resize(start + (room - to_left));
-    if (done != static_cast<std::size_t>(-1)) break;
-    if (errno == EILSEQ) {
-      out.push_back(kUndecodableByte);
-      ++in;
-      --in_left;
-    } else if (errno == EINVAL) {
-      if (!at_end) break;  // the rest comes with the next block
-      out.push_back(kUndecodableByte);
-      ++in;
-      --in_left;
-    } else if (errno != E2BIG) {
-      throw std::runtime_error("iconv failed");
-    }
-  }
-  pending_.erase(0, pending_.size() - in_left);
-}
+void InputDecoder::Finish(std::string& out) { decoder_->Convert(pending_, out, true); }
 
 std::string_view ByteOrderMarkEncoding(std::string_view head) {
   const auto starts = [head](std::string_view mark) { return head.substr(0, mark.size()) == mark; };

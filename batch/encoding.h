@@ -1,10 +1,10 @@
-// The input's character encoding: UTF-8 as it is, any other through glibc's
-// iconv, so that the rest of the batch reads UTF-8 only.
+// The input's character encoding: UTF-8 as it is, UTF-16 and UTF-32 decoded
+// here, any other by the system's conversions, so that the rest of the batch
+// reads UTF-8 only.
 #pragma once
 
-#include <iconv.h>
-
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,7 +13,7 @@ namespace batch {
 // Whether `name` is UTF-8 by one of its usual spellings (utf-8, UTF8, ...).
 bool IsUtf8Name(std::string_view name);
 
-// Whether iconv can read text in `name` (cp1251, KOI8-R, UTF-16, ...).
+// Whether text in `name` can be read (cp1251, KOI8-R, UTF-16, ...).
 bool IsKnownEncoding(const std::string& name);
 
 // The byte the decoder writes for each byte it cannot read. It never occurs
@@ -23,11 +23,13 @@ inline constexpr char kUndecodableByte = '\xFF';
 
 // Turns a stream in one encoding into UTF-8, block by block: a character cut
 // at the end of a block is completed by the next one.
+class Decoder;
+
 class InputDecoder {
  public:
   // `name` must be one IsKnownEncoding accepts.
   explicit InputDecoder(const std::string& name);
-  ~InputDecoder();
+  ~InputDecoder();  // where Decoder is complete
   InputDecoder(const InputDecoder&) = delete;
   InputDecoder& operator=(const InputDecoder&) = delete;
 
@@ -39,9 +41,7 @@ class InputDecoder {
   void Finish(std::string& out);
 
  private:
-  void Convert(std::string& out, bool at_end);
-
-  iconv_t converter_;
+  std::unique_ptr<Decoder> decoder_;
   std::string pending_;  // input bytes not yet converted
 };
 

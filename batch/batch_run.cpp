@@ -367,7 +367,9 @@ class TextSource {
 
 // Refuses outputs that would overwrite the input, or each other, before
 // anything is opened for writing: the input would be emptied before it is
-// read. Files are compared by what they are, not by how they are named.
+// read, and of two outputs in one file only the last to close would be
+// left. Files are compared by what they are, not by how they are named; a
+// file not made yet by its folder and name.
 void RefuseOverlappingFiles(const InputFile& input, const Options& options) {
   const std::optional<FileIdentity> in = input.Identity();
   const std::optional<FileIdentity> out = RegularFileAt(options.output);
@@ -381,7 +383,7 @@ void RefuseOverlappingFiles(const InputFile& input, const Options& options) {
                   "; write the report elsewhere");
   if (out && report && *out == *report)
     throw IoError("the report " + options.report + " is the same file as " + output_name);
-  if (options.output != "-" && options.output == options.report)
+  if (options.output != "-" && NameOneFile(options.output, options.report))
     throw IoError("the report " + options.report + " is the same file as " + output_name);
 }
 

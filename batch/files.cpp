@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace batch {
 namespace {
@@ -29,7 +30,35 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The folder a path's file is in, with links and ./ ../ resolved, and the
+// file's name in it; nothing when the folder cannot be resolved or the
+// path ends without a name.
+std::optional<std::pair<std::string, std::string>> PlaceOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  std::pair<std::string, std::string> place{real, std::move(name)};
+  std::free(real);
+  return place;
+}
+
 }  // namespace
+
+bool NameOneFile(const std::string& a, const std::string& b) {
+  struct stat a_info {};
+  struct stat b_info {};
+  const bool a_exists = ::stat(a.c_str(), &a_info) == 0;
+  const bool b_exists = ::stat(b.c_str(), &b_info) == 0;
+  if (a_exists || b_exists)
+    return a_exists && b_exists && a_info.st_dev == b_info.st_dev && a_info.st_ino == b_info.st_ino;
+  const auto a_place = PlaceOf(a);
+  const auto b_place = PlaceOf(b);
+  if (a_place && b_place) return *a_place == *b_place;
+  return a == b;
+}
 
 std::optional<FileIdentity> RegularFileAt(const std::string& path) {
   struct stat info {};

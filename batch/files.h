@@ -29,6 +29,10 @@ struct FileIdentity {
 // is none (not made yet, a terminal, a pipe, a device).
 std::optional<FileIdentity> RegularFileAt(const std::string& path);
 
+// Whether two paths name one file, made yet or not: an existing file by
+// what it is, a new one by its folder (links resolved) and its name.
+bool NameOneFile(const std::string& a, const std::string& b);
+
 class InputFile {
  public:
   // "-" is standard input.

@@ -43,7 +43,7 @@ def cell(text, row, name):
 
 # name, files, arguments, standard input, status, error lines, absent from
 # error, output check (a list of exact output lines, or a function of the
-# output text), files after the run.
+# output text), files after the run. Folders named in dirs are made first.
 CASES = [
     dict(name="blank lines before the header",
          files={"in.csv": b"\n\r\nspan;tx_power\nA;5\n", "out.csv": b"old\n"}, args=["in.csv", "-o", "out.csv"],
@@ -146,6 +146,28 @@ CASES = [
          err=["in.csv:2: the link fails: fusion_count times fusion_loss: Floating point overflow",
               "in.csv:3: the link fails: the total loss, held as a double: Floating point overflow"],
          out=[HEADER, "A;0;;;;;;;;;;" + FAIL, "B;0;1E400;0;0;0;0;;;;;" + FAIL]),
+    dict(name="two outputs name one new file, spelled two ways",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, args=["in.csv", "-o", "res.csv", "--report", "./res.csv"],
+         status=3, err=["tessavo-batch: the report ./res.csv is the same file as the output res.csv"],
+         no_other_files=True),
+    dict(name="two outputs name one new file through ..",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, dirs=["sub"],
+         args=["in.csv", "-o", "out.csv", "-r", "sub/../out.csv"], status=3,
+         err=["the report sub/../out.csv is the same file as the output out.csv"], no_other_files=True),
+    dict(name="two outputs name one new file through a link to its folder",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, dirs=["sub"], links={"alias": "sub"},
+         args=["in.csv", "-o", "sub/out.csv", "-r", "alias/out.csv"], status=3,
+         err=["the report alias/out.csv is the same file as the output sub/out.csv"],
+         out=[], after={"sub": None}),
+    dict(name="two outputs name one existing file",
+         files={"in.csv": b"span;tx_power\nA;5\n", "out.csv": b"old\n"},
+         args=["in.csv", "-o", "out.csv", "-r", "./out.csv"], status=3,
+         err=["the report ./out.csv is the same file as the output out.csv"], after={"out.csv": b"old\n"},
+         no_other_files=True),
+    dict(name="two outputs of one name in two folders are two files",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, dirs=["sub"],
+         args=["in.csv", "-o", "out.csv", "-r", "sub/out.csv"], status=0,
+         after={"out.csv": (HEADER + "\n" + ROW_A5 + "\n").encode()}),
 ]
 
 
@@ -177,11 +199,15 @@ def check(case, status, out, err, folder):
         if not good:
             problems.append("output check failed")
     for name, content in case.get("after", {}).items():
+        if content is None:  # a folder that must stay empty
+            if os.listdir(os.path.join(folder, name)):
+                problems.append(f"{name} holds {os.listdir(os.path.join(folder, name))}")
+            continue
         with open(os.path.join(folder, name), "rb") as f:
             if f.read() != content:
                 problems.append(f"{name} changed")
     if case.get("no_other_files"):
-        left = sorted(set(os.listdir(folder)) - set(case["files"]))
+        left = sorted(set(os.listdir(folder)) - set(case["files"]) - set(case.get("dirs", [])))
         if left:
             problems.append(f"files left behind: {left}")
     return problems
@@ -191,6 +217,8 @@ def run_case(case, root):
     folder = os.path.join(root, "case")
     os.mkdir(folder)
     try:
+        for name in case.get("dirs", []):
+            os.mkdir(os.path.join(folder, name))
         for name, content in case["files"].items():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(content)

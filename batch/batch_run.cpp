@@ -372,8 +372,9 @@ class TextSource {
 // file not made yet by its folder and name.
 void RefuseOverlappingFiles(const InputFile& input, const Options& options) {
   const std::optional<FileIdentity> in = input.Identity();
-  const std::optional<FileIdentity> out = RegularFileAt(options.output);
-  const std::string output_name = options.output == "-" ? "standard output" : "the output " + options.output;
+  const bool to_standard_output = NamesStandardOutput(options.output);
+  const std::optional<FileIdentity> out = RegularFileAt(to_standard_output ? "-" : options.output);
+  const std::string output_name = to_standard_output ? "standard output" : "the output " + options.output;
   if (in && out && *in == *out)
     throw IoError(output_name + " is the input file " + input.Name() + "; write the results elsewhere");
   if (options.report.empty()) return;
@@ -381,10 +382,12 @@ void RefuseOverlappingFiles(const InputFile& input, const Options& options) {
   if (in && report && *in == *report)
     throw IoError("the report " + options.report + " is the input file " + input.Name() +
                   "; write the report elsewhere");
-  if (out && report && *out == *report)
+  const bool report_to_standard_output = NamesStandardOutput(options.report);
+  if (to_standard_output ? report_to_standard_output : NameOneFile(options.output, options.report))
     throw IoError("the report " + options.report + " is the same file as " + output_name);
-  if (options.output != "-" && NameOneFile(options.output, options.report))
-    throw IoError("the report " + options.report + " is the same file as " + output_name);
+  // The page would land among whatever else goes to standard output.
+  if (report_to_standard_output)
+    throw IoError("the report " + options.report + " is standard output; the report must be a file");
 }
 
 }  // namespace

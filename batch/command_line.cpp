@@ -10,6 +10,7 @@
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "batch/encoding.h"
+#include "batch/files.h"
 #include "batch/header.h"
 #include "batch/progress.h"
 
@@ -115,7 +116,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   if (!mark.empty()) options.decimal_mark = mark[0];
   options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
   options.jobs = jobs == 0 ? AvailableProcessors() : jobs;
-  options.progress = !quiet && ProgressFits(STDERR_FILENO, options.output == "-" ? STDOUT_FILENO : -1);
+  options.progress =
+      !quiet && ProgressFits(STDERR_FILENO, NamesStandardOutput(options.output) ? STDOUT_FILENO : -1);
   return result;
 }
 

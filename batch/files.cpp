@@ -47,6 +47,14 @@ std::optional<std::pair<std::string, std::string>> PlaceOf(const std::string& pa
 
 }  // namespace
 
+bool NamesStandardOutput(const std::string& path) {
+  if (path == "-") return true;
+  struct stat out {};
+  struct stat named {};
+  if (::fstat(STDOUT_FILENO, &out) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  return out.st_dev == named.st_dev && out.st_ino == named.st_ino;
+}
+
 bool NameOneFile(const std::string& a, const std::string& b) {
   struct stat a_info {};
   struct stat b_info {};
@@ -99,7 +107,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
 }
 
 OutputFile::OutputFile(const std::string& path) : fd_(1), owned_(false), name_(path == "-" ? "<stdout>" : path) {
-  if (path == "-") return;
+  if (NamesStandardOutput(path)) return;
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {

@@ -29,6 +29,11 @@ struct FileIdentity {
 // is none (not made yet, a terminal, a pipe, a device).
 std::optional<FileIdentity> RegularFileAt(const std::string& path);
 
+// Whether `path` names this process's standard output: "-", or any name
+// that reaches what descriptor 1 is open on (/dev/stdout, /dev/fd/1, the
+// file the shell redirected it to, the terminal).
+bool NamesStandardOutput(const std::string& path);
+
 // Whether two paths name one file, made yet or not: an existing file by
 // what it is, a new one by its folder (links resolved) and its name.
 bool NameOneFile(const std::string& a, const std::string& b);
@@ -60,7 +65,9 @@ class InputFile {
 // An output file that appears whole or not at all: a regular file (or a new
 // one) is written under a temporary name beside it and takes its place only
 // at Close, so a run that stops early leaves the old file as it was. A
-// device or a pipe named by its path is written directly.
+// device or a pipe named by its path is written directly, and so is
+// standard output by any of its names: descriptor 1 as the shell opened
+// it, so that `>>` appends and `>` truncates as it would without the name.
 class OutputFile {
  public:
   // "-" is standard output. Throws IoError.

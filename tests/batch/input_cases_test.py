@@ -43,7 +43,9 @@ def cell(text, row, name):
 
 # name, files, arguments, standard input, status, error lines, absent from
 # error, output check (a list of exact output lines, or a function of the
-# output text), files after the run. Folders named in dirs are made first.
+# output text), files after the run. Folders named in dirs are made first;
+# stdout_file is opened as standard output for writing from its start, or
+# at its end with stdout_append, as `>>` opens it.
 CASES = [
     dict(name="blank lines before the header",
          files={"in.csv": b"\n\r\nspan;tx_power\nA;5\n", "out.csv": b"old\n"}, args=["in.csv", "-o", "out.csv"],
@@ -168,6 +170,34 @@ CASES = [
          files={"in.csv": b"span;tx_power\nA;5\n"}, dirs=["sub"],
          args=["in.csv", "-o", "out.csv", "-r", "sub/out.csv"], status=0,
          after={"out.csv": (HEADER + "\n" + ROW_A5 + "\n").encode()}),
+] + [
+    # Standard output by any of its names is written where the shell put it:
+    # `>>` keeps the lines before, and no temporary file replaces the file.
+    dict(name=f"-o {spelling} appends to the file standard output is appended to",
+         files={"in.csv": b"span;tx_power\nA;5\n", "log.csv": b"old line\n"}, args=["in.csv", "-o", spelling],
+         stdout_file="log.csv", stdout_append=True, status=0,
+         after={"log.csv": ("old line\n" + HEADER + "\n" + ROW_A5 + "\n").encode()}, no_other_files=True)
+    for spelling in ["-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "log.csv"]
+] + [
+    dict(name="-o /dev/fd/1 to a pipe",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, args=["in.csv", "-o", "/dev/fd/1"], status=0, out=[HEADER, ROW_A5]),
+] + [
+    dict(name=f"standard output named {spelling} is the input file",
+         files={"same.csv": b"span;tx_power\nA;5\n"}, args=["same.csv", "-o", spelling], stdout_file="same.csv",
+         stdout_append=True, status=3, err=["tessavo-batch: standard output is the input file same.csv"],
+         after={"same.csv": b"span;tx_power\nA;5\n"}, no_other_files=True)
+    for spelling in ["/dev/stdout", "/proc/self/fd/1"]
+] + [
+    dict(name="a report named /dev/stdout beside a file output",
+         files={"in.csv": b"span;tx_power\nA;5\n", "log.csv": b"old line\n"},
+         args=["in.csv", "-o", "out.csv", "-r", "/dev/stdout"], stdout_file="log.csv", stdout_append=True, status=3,
+         err=["the report /dev/stdout is standard output; the report must be a file"],
+         after={"log.csv": b"old line\n"}, no_other_files=True),
+    dict(name="a report named /dev/stdout with the rows on standard output",
+         files={"in.csv": b"span;tx_power\nA;5\n", "log.csv": b"old line\n"},
+         args=["in.csv", "-r", "/dev/stdout"], stdout_file="log.csv", stdout_append=True, status=3,
+         err=["the report /dev/stdout is the same file as standard output"], after={"log.csv": b"old line\n"},
+         no_other_files=True),
 ]
 
 
@@ -230,7 +260,7 @@ def run_case(case, root):
         args = case["args"] if any(a in ("-m", "--decimal-mark") for a in case["args"]) else ["-m", ","] + case["args"]
         stdout = subprocess.PIPE
         if "stdout_file" in case:
-            stdout = open(os.path.join(folder, case["stdout_file"]), "r+b")
+            stdout = open(os.path.join(folder, case["stdout_file"]), "ab" if case.get("stdout_append") else "r+b")
         result = subprocess.run([PROGRAM] + args, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=stdout,
                                 stderr=subprocess.PIPE, timeout=120)
         if stdout is not subprocess.PIPE:
@@ -309,6 +339,19 @@ def progress_cases():
         problems.append("progress line: not shown on a terminal that gets no rows")
     if output.decode().count("\n") != 7001:
         problems.append("progress line: the rows written to the pipe are incomplete")
+    terminal, _ = run_on_terminal(["-o", "/dev/stdout"], True, 2000, 5000)
+    if "links/s" in terminal:
+        problems.append("progress line: shown on the terminal that gets the rows through -o /dev/stdout")
+    return problems
+
+
+def interrupt_cases():
+    problems = []
+    with tempfile.TemporaryDirectory() as root:
+        for number, jobs, to_worker in [(signal.SIGINT, 1, False), (signal.SIGTERM, 1, False),
+                                        (signal.SIGHUP, 1, False), (signal.SIGTERM, 2, False),
+                                        (signal.SIGINT, 2, True)]:
+            problems += interrupted_run(root, number, jobs, to_worker)
     return problems
 
 

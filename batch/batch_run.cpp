@@ -396,6 +396,9 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
   if (options.decimal_mark) budget::AdoptDecimalSeparator(std::string_view(&*options.decimal_mark, 1));
   else budget::ReadDecimalMark();
 
+  // Made before the first temporary file and gone after the last: a signal
+  // between removes them.
+  const InterruptCleanup interrupt_cleanup;
   std::unique_ptr<InputFile> input;
   std::unique_ptr<OutputFile> output;
   std::unique_ptr<OutputFile> report;

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace batch {
@@ -30,6 +33,48 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The temporary files a signal handler removes. A handler may take no lock
+// and cannot wait for the thread that owns a name, so the names are plain
+// pointers in a fixed table, each set once its file exists and cleared
+// before its string changes or dies. A run has two outputs at most; the
+// rest of the table is room for the tests.
+constexpr int kTemporarySlots = 8;
+std::atomic<const char*> g_temporaries[kTemporarySlots];
+// Handlers under way: a name withdrawn while one runs must outlive it.
+std::atomic<int> g_handlers_running{0};
+static_assert(std::atomic<const char*>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "a signal handler may only touch lock-free atomics");
+
+void RemoveTemporariesAndExit(int signal) {
+  g_handlers_running.fetch_add(1);
+  for (std::atomic<const char*>& slot : g_temporaries) {
+    if (const char* name = slot.load()) ::unlink(name);
+  }
+  ::_exit(128 + signal);
+}
+
+// The slot that now holds `name`, or -1 when the table is full (the file is
+// then left behind by a signal, as before there was a table).
+int PublishTemporary(const char* name) {
+  for (int i = 0; i < kTemporarySlots; ++i) {
+    const char* empty = nullptr;
+    if (g_temporaries[i].compare_exchange_strong(empty, name)) return i;
+  }
+  return -1;
+}
+
+// Clears the slot; returns once no handler can still be reading the name.
+// A handler that began before the clear ends the process, so the wait ends
+// only when the process does: the string is never freed under it. The
+// order (clear, then count; count, then read) is sequentially consistent,
+// so a handler that starts after the count was read finds the slot empty.
+void WithdrawTemporary(int& slot) {
+  if (slot < 0) return;
+  g_temporaries[slot].store(nullptr);
+  slot = -1;
+  while (g_handlers_running.load() != 0) std::this_thread::yield();
+}
+
 // The folder a path's file is in, with links and ./ ../ resolved, and the
 // file's name in it; nothing when the folder cannot be resolved or the
 // path ends without a name.
@@ -46,6 +91,25 @@ std::optional<std::pair<std::string, std::string>> PlaceOf(const std::string& pa
 }
 
 }  // namespace
+
+InterruptCleanup::InterruptCleanup() {
+  struct sigaction action {};
+  action.sa_handler = RemoveTemporariesAndExit;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    struct sigaction& previous = previous_[i];
+    if (::sigaction(kSignals[i], nullptr, &previous) != 0) continue;
+    if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;
+    replaced_[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+  }
+}
+
+InterruptCleanup::~InterruptCleanup() {
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    if (replaced_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+}
 
 bool NamesStandardOutput(const std::string& path) {
   if (path == "-") return true;
@@ -128,9 +192,20 @@ OutputFile::OutputFile(const std::string& path) : fd_(1), owned_(false), name_(p
   temporary_ = target_ + ".XXXXXX";
   const std::size_t slash = temporary_.rfind('/');
   temporary_.insert(slash == std::string::npos ? 0 : slash + 1, ".");
+  // The file is made and its name published with the signals held off on
+  // this thread, so that no signal finds the one without the other.
+  sigset_t interrupts;
+  sigset_t previous_mask;
+  sigemptyset(&interrupts);
+  for (int signal : InterruptCleanup::kSignals) sigaddset(&interrupts, signal);
+  ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous_mask);
   fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  const int error = errno;
+  if (fd_ >= 0) slot_ = PublishTemporary(temporary_.c_str());
+  ::pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
   if (fd_ < 0) {
     temporary_.clear();
+    errno = error;
     Fail("cannot create", name_);
   }
   owned_ = true;
@@ -141,7 +216,9 @@ OutputFile::OutputFile(const std::string& path) : fd_(1), owned_(false), name_(p
 
 OutputFile::~OutputFile() {
   if (owned_) ::close(fd_);
+  // Removed before it is withdrawn: a signal in between only removes it again.
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  WithdrawTemporary(slot_);
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -161,6 +238,9 @@ void OutputFile::Close() {
   if (::close(fd_) != 0) Fail("cannot write", name_);
   if (temporary_.empty()) return;
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot replace", name_);
+  // Withdrawn only after the rename: a signal before it still removes the
+  // file, and one after it finds the name gone.
+  WithdrawTemporary(slot_);
   temporary_.clear();
 }
 

@@ -2,8 +2,11 @@
 // writes in large blocks and needs no stream buffering of its own.
 #pragma once
 
+#include <signal.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +40,26 @@ bool NamesStandardOutput(const std::string& path);
 // Whether two paths name one file, made yet or not: an existing file by
 // what it is, a new one by its folder (links resolved) and its name.
 bool NameOneFile(const std::string& a, const std::string& b);
+
+// While one lives, SIGINT, SIGTERM and SIGHUP remove the temporary files of
+// the OutputFiles still open and end the process with status 128 + the
+// signal's number, whichever thread takes the signal: the old files stay
+// as they were, as after any other run that stops early. A signal that is
+// ignored when it is made (nohup) stays ignored. The handlers it replaced
+// come back when it dies.
+class InterruptCleanup {
+ public:
+  InterruptCleanup();
+  ~InterruptCleanup();
+  InterruptCleanup(const InterruptCleanup&) = delete;
+  InterruptCleanup& operator=(const InterruptCleanup&) = delete;
+
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+ private:
+  struct sigaction previous_[std::size(kSignals)] = {};
+  bool replaced_[std::size(kSignals)] = {};
+};
 
 class InputFile {
  public:
@@ -89,6 +112,7 @@ class OutputFile {
   std::string name_;
   std::string target_;     // the path the file takes at Close; empty when written directly
   std::string temporary_;  // the name it is written under until then
+  int slot_ = -1;          // where a signal handler finds temporary_; -1 for none
 };
 
 }  // namespace batch

@@ -9,10 +9,12 @@ user runs it from a shell.
 Usage: input_cases_test.py PATH_TO_TESSAVO_BATCH
 """
 
+import ctypes
 import json
 import os
 import pty
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -345,6 +347,90 @@ def progress_cases():
     return problems
 
 
+def tgkill(pid, tid, number):
+    """Sends a signal to one thread of a process, which only that thread may take."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.tgkill(pid, tid, number) != 0:
+        raise OSError(ctypes.get_errno(), "tgkill")
+
+
+def interrupted_run(root, number, jobs, to_worker):
+    """Runs the program with both outputs over old files and its input from
+    a pipe, signals it once it has written rows to its temporary output
+    (to a worker thread, with to_worker), and returns what went wrong."""
+    folder = os.path.join(root, "interrupted")
+    os.mkdir(folder)
+    name = f"{signal.Signals(number).name}, -j {jobs}" + (", to a worker thread" if to_worker else "")
+    old = {"out.csv": b"old rows\n", "out.html": b"old page\n"}
+    for file, content in old.items():
+        with open(os.path.join(folder, file), "wb") as f:
+            f.write(content)
+    problems = []
+    with open(os.path.join(root, "interrupted.err"), "w+b") as err:
+        # A signal the shell that started the tests ignores (nohup) stays
+        # ignored in the program; these runs want the signals as a user
+        # at a terminal has them.
+        process = subprocess.Popen(
+            [PROGRAM, "-m", ",", "-j", str(jobs), "-o", "out.csv", "-r", "out.html", "-"], cwd=folder,
+            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=err,
+            preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL)
+                                for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)])
+        try:
+            process.stdin.write(b"span;trunk_count\n" + "".join(f"L{i};{i % 90},5\n" for i in range(5000)).encode())
+            process.stdin.flush()
+            # Rows past the header reach the temporary file once a few chunks
+            # are computed; the rest of the input never comes.
+            deadline = time.monotonic() + 120
+            temporaries = []
+            while time.monotonic() < deadline and process.poll() is None:
+                temporaries = sorted(f for f in os.listdir(folder) if f.startswith("."))
+                written = [f for f in temporaries if f.startswith(".out.csv.")]
+                try:
+                    if written and os.path.getsize(os.path.join(folder, written[0])) > 4096:
+                        break
+                except FileNotFoundError:
+                    pass
+                time.sleep(0.01)
+            else:
+                problems.append(f"{name}: no rows reached a temporary output (files {os.listdir(folder)})")
+            if not problems:
+                if [f.split(".")[2] for f in temporaries] != ["csv", "html"]:
+                    problems.append(f"{name}: temporary files while running: {temporaries}")
+                workers = [int(t) for t in os.listdir(f"/proc/{process.pid}/task") if int(t) != process.pid]
+                if to_worker and not workers:
+                    problems.append(f"{name}: no worker thread to signal")
+                elif to_worker:
+                    tgkill(process.pid, workers[0], number)
+                else:
+                    process.send_signal(number)
+                try:
+                    status = process.wait(timeout=120)
+                except subprocess.TimeoutExpired:
+                    status = "none: still running after two minutes"
+                if status != 128 + number:
+                    problems.append(f"{name}: exit status {status}, expected {128 + number}")
+                left = sorted(set(os.listdir(folder)) - set(old))
+                if left:
+                    problems.append(f"{name}: files left behind: {left}")
+                for file, content in old.items():
+                    with open(os.path.join(folder, file), "rb") as f:
+                        if f.read() != content:
+                            problems.append(f"{name}: {file} changed")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            try:
+                process.stdin.close()
+            except BrokenPipeError:
+                pass
+            if problems:
+                err.seek(0)
+                problems.append("standard error was:\n" + err.read().decode("utf-8", errors="replace"))
+    subprocess.run(["rm", "-rf", folder], check=True)
+    return problems
+
+
 def interrupt_cases():
     problems = []
     with tempfile.TemporaryDirectory() as root:
@@ -369,7 +455,12 @@ def main():
     for problem in problems:
         print("  " + problem)
     failed += bool(problems)
-    print(f"{len(CASES) + 1 - failed} passed, {failed} failed")
+    problems = interrupt_cases()
+    print(("FAIL: " if problems else "PASS: ") + "a signal removes the temporary files and leaves the old ones")
+    for problem in problems:
+        print("  " + problem)
+    failed += bool(problems)
+    print(f"{len(CASES) + 2 - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 

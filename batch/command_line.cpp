@@ -117,8 +117,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   if (!mark.empty()) options.decimal_mark = mark[0];
   options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
   options.jobs = jobs == 0 ? AvailableProcessors() : jobs;
-  options.progress =
-      !quiet && ProgressFits(STDERR_FILENO, NamesStandardOutput(options.output) ? STDOUT_FILENO : -1);
+  options.progress = !quiet && ProgressFits(STDERR_FILENO, NamesStandardOutput(options.output) ? STDOUT_FILENO : -1);
   return result;
 }
 

@@ -414,11 +414,14 @@ int StatusOf(const Tally& tally, bool cut_short) {
 
 // Refuses outputs that would overwrite the input, or each other, before
 // anything is opened for writing: the input would be emptied before it is
-// read. Files are compared by what they are, not by how they are named.
+// read, and of two outputs in one file only the last to close would be
+// left. Files are compared by what they are, not by how they are named; a
+// file not made yet by its folder and name.
 void RefuseOverlappingFiles(const InputFile& input, const Options& options) {
   const std::optional<FileIdentity> in = input.Identity();
-  const std::optional<FileIdentity> out = RegularFileAt(options.output);
-  const std::string output_name = options.output == "-" ? "standard output" : "the output " + options.output;
+  const bool to_standard_output = NamesStandardOutput(options.output);
+  const std::optional<FileIdentity> out = RegularFileAt(to_standard_output ? "-" : options.output);
+  const std::string output_name = to_standard_output ? "standard output" : "the output " + options.output;
   if (in && out && *in == *out)
     throw IoError(output_name + " is the input file " + input.Name() + "; write the results elsewhere");
   if (options.report.empty()) return;
@@ -426,10 +429,12 @@ void RefuseOverlappingFiles(const InputFile& input, const Options& options) {
   if (in && report && *in == *report)
     throw IoError("the report " + options.report + " is the input file " + input.Name() +
                   "; write the report elsewhere");
-  if (out && report && *out == *report)
+  const bool report_to_standard_output = NamesStandardOutput(options.report);
+  if (to_standard_output ? report_to_standard_output : NameOneFile(options.output, options.report))
     throw IoError("the report " + options.report + " is the same file as " + output_name);
-  if (options.output != "-" && options.output == options.report)
-    throw IoError("the report " + options.report + " is the same file as " + output_name);
+  // The page would land among whatever else goes to standard output.
+  if (report_to_standard_output)
+    throw IoError("the report " + options.report + " is standard output; the report must be a file");
 }
 
 }  // namespace
@@ -438,6 +443,9 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
   if (options.decimal_mark) budget::AdoptDecimalSeparator(std::string_view(&*options.decimal_mark, 1));
   else budget::ReadDecimalMark();
 
+  // Made before the first temporary file and gone after the last: a signal
+  // between removes them.
+  const InterruptCleanup interrupt_cleanup;
   std::unique_ptr<InputFile> input;
   std::unique_ptr<OutputFile> output;
   std::unique_ptr<OutputFile> report;

@@ -10,6 +10,7 @@
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "batch/encoding.h"
+#include "batch/files.h"
 #include "batch/header.h"
 #include "batch/progress.h"
 
@@ -43,7 +44,8 @@ std::string ColumnsHelp() {
       std::to_string(kMaxHeaderColumns) + " columns.\n"
       "Exit status: 0 every link computed; 1 some link failed; 2 malformed input (a row, which is named\n"
       "on standard error, or the header; reading stops at a field too long);\n"
-      "3 cannot run (a file, an output that is the input, a wrong option).\n"
+      "3 cannot run (a file, an output that is the input or the other output, a wrong option);\n"
+      "128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP), the old output files left as they were.\n"
       "Environment: LC_ALL, LC_NUMERIC, LANG give the decimal mark when -m is not given.";
   return help;
 }
@@ -115,7 +117,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   if (!mark.empty()) options.decimal_mark = mark[0];
   options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
   options.jobs = jobs == 0 ? AvailableProcessors() : jobs;
-  options.progress = !quiet && ProgressFits(STDERR_FILENO, options.output == "-" ? STDOUT_FILENO : -1);
+  options.progress = !quiet && ProgressFits(STDERR_FILENO, NamesStandardOutput(options.output) ? STDOUT_FILENO : -1);
   return result;
 }
 

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 namespace batch {
 namespace {
@@ -29,7 +33,104 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The temporary files a signal handler removes. A handler may take no lock
+// and cannot wait for the thread that owns a name, so the names are plain
+// pointers in a fixed table, each set once its file exists and cleared
+// before its string changes or dies. A run has two outputs at most; the
+// rest of the table is room for the tests.
+constexpr int kTemporarySlots = 8;
+std::atomic<const char*> g_temporaries[kTemporarySlots];
+// Handlers under way: a name withdrawn while one runs must outlive it.
+std::atomic<int> g_handlers_running{0};
+static_assert(std::atomic<const char*>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "a signal handler may only touch lock-free atomics");
+
+void RemoveTemporariesAndExit(int signal) {
+  g_handlers_running.fetch_add(1);
+  for (std::atomic<const char*>& slot : g_temporaries) {
+    if (const char* name = slot.load()) ::unlink(name);
+  }
+  ::_exit(128 + signal);
+}
+
+// The slot that now holds `name`, or -1 when the table is full (the file is
+// then left behind by a signal, as before there was a table).
+int PublishTemporary(const char* name) {
+  for (int i = 0; i < kTemporarySlots; ++i) {
+    const char* empty = nullptr;
+    if (g_temporaries[i].compare_exchange_strong(empty, name)) return i;
+  }
+  return -1;
+}
+
+// Clears the slot; returns once no handler can still be reading the name.
+// A handler that began before the clear ends the process, so the wait ends
+// only when the process does: the string is never freed under it. The
+// order (clear, then count; count, then read) is sequentially consistent,
+// so a handler that starts after the count was read finds the slot empty.
+void WithdrawTemporary(int& slot) {
+  if (slot < 0) return;
+  g_temporaries[slot].store(nullptr);
+  slot = -1;
+  while (g_handlers_running.load() != 0) std::this_thread::yield();
+}
+
+// The folder a path's file is in, with links and ./ ../ resolved, and the
+// file's name in it; nothing when the folder cannot be resolved or the
+// path ends without a name.
+std::optional<std::pair<std::string, std::string>> PlaceOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  std::pair<std::string, std::string> place{real, std::move(name)};
+  std::free(real);
+  return place;
+}
+
 }  // namespace
+
+InterruptCleanup::InterruptCleanup() {
+  struct sigaction action {};
+  action.sa_handler = RemoveTemporariesAndExit;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    struct sigaction& previous = previous_[i];
+    if (::sigaction(kSignals[i], nullptr, &previous) != 0) continue;
+    if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;
+    replaced_[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+  }
+}
+
+InterruptCleanup::~InterruptCleanup() {
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    if (replaced_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+}
+
+bool NamesStandardOutput(const std::string& path) {
+  if (path == "-") return true;
+  struct stat out {};
+  struct stat named {};
+  if (::fstat(STDOUT_FILENO, &out) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  return out.st_dev == named.st_dev && out.st_ino == named.st_ino;
+}
+
+bool NameOneFile(const std::string& a, const std::string& b) {
+  struct stat a_info {};
+  struct stat b_info {};
+  const bool a_exists = ::stat(a.c_str(), &a_info) == 0;
+  const bool b_exists = ::stat(b.c_str(), &b_info) == 0;
+  if (a_exists || b_exists)
+    return a_exists && b_exists && a_info.st_dev == b_info.st_dev && a_info.st_ino == b_info.st_ino;
+  const auto a_place = PlaceOf(a);
+  const auto b_place = PlaceOf(b);
+  if (a_place && b_place) return *a_place == *b_place;
+  return a == b;
+}
 
 std::optional<FileIdentity> RegularFileAt(const std::string& path) {
   struct stat info {};
@@ -70,7 +171,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
 }
 
 OutputFile::OutputFile(const std::string& path) : fd_(1), owned_(false), name_(path == "-" ? "<stdout>" : path) {
-  if (path == "-") return;
+  if (NamesStandardOutput(path)) return;
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
@@ -91,9 +192,20 @@ OutputFile::OutputFile(const std::string& path) : fd_(1), owned_(false), name_(p
   temporary_ = target_ + ".XXXXXX";
   const std::size_t slash = temporary_.rfind('/');
   temporary_.insert(slash == std::string::npos ? 0 : slash + 1, ".");
+  // The file is made and its name published with the signals held off on
+  // this thread, so that no signal finds the one without the other.
+  sigset_t interrupts;
+  sigset_t previous_mask;
+  sigemptyset(&interrupts);
+  for (int signal : InterruptCleanup::kSignals) sigaddset(&interrupts, signal);
+  ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous_mask);
   fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  const int error = errno;
+  if (fd_ >= 0) slot_ = PublishTemporary(temporary_.c_str());
+  ::pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
   if (fd_ < 0) {
     temporary_.clear();
+    errno = error;
     Fail("cannot create", name_);
   }
   owned_ = true;
@@ -104,7 +216,9 @@ OutputFile::OutputFile(const std::string& path) : fd_(1), owned_(false), name_(p
 
 OutputFile::~OutputFile() {
   if (owned_) ::close(fd_);
+  // Removed before it is withdrawn: a signal in between only removes it again.
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  WithdrawTemporary(slot_);
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -124,6 +238,9 @@ void OutputFile::Close() {
   if (::close(fd_) != 0) Fail("cannot write", name_);
   if (temporary_.empty()) return;
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot replace", name_);
+  // Withdrawn only after the rename: a signal before it still removes the
+  // file, and one after it finds the name gone.
+  WithdrawTemporary(slot_);
   temporary_.clear();
 }
 

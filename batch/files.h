@@ -2,8 +2,11 @@
 // writes in large blocks and needs no stream buffering of its own.
 #pragma once
 
+#include <signal.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,6 +31,35 @@ struct FileIdentity {
 // The regular file at `path` ("-" is standard output), or nothing when there
 // is none (not made yet, a terminal, a pipe, a device).
 std::optional<FileIdentity> RegularFileAt(const std::string& path);
+
+// Whether `path` names this process's standard output: "-", or any name
+// that reaches what descriptor 1 is open on (/dev/stdout, /dev/fd/1, the
+// file the shell redirected it to, the terminal).
+bool NamesStandardOutput(const std::string& path);
+
+// Whether two paths name one file, made yet or not: an existing file by
+// what it is, a new one by its folder (links resolved) and its name.
+bool NameOneFile(const std::string& a, const std::string& b);
+
+// While one lives, SIGINT, SIGTERM and SIGHUP remove the temporary files of
+// the OutputFiles still open and end the process with status 128 + the
+// signal's number, whichever thread takes the signal: the old files stay
+// as they were, as after any other run that stops early. A signal that is
+// ignored when it is made (nohup) stays ignored. The handlers it replaced
+// come back when it dies.
+class InterruptCleanup {
+ public:
+  InterruptCleanup();
+  ~InterruptCleanup();
+  InterruptCleanup(const InterruptCleanup&) = delete;
+  InterruptCleanup& operator=(const InterruptCleanup&) = delete;
+
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+ private:
+  struct sigaction previous_[std::size(kSignals)] = {};
+  bool replaced_[std::size(kSignals)] = {};
+};
 
 class InputFile {
  public:
@@ -56,7 +88,9 @@ class InputFile {
 // An output file that appears whole or not at all: a regular file (or a new
 // one) is written under a temporary name beside it and takes its place only
 // at Close, so a run that stops early leaves the old file as it was. A
-// device or a pipe named by its path is written directly.
+// device or a pipe named by its path is written directly, and so is
+// standard output by any of its names: descriptor 1 as the shell opened
+// it, so that `>>` appends and `>` truncates as it would without the name.
 class OutputFile {
  public:
   // "-" is standard output. Throws IoError.
@@ -78,6 +112,7 @@ class OutputFile {
   std::string name_;
   std::string target_;     // the path the file takes at Close; empty when written directly
   std::string temporary_;  // the name it is written under until then
+  int slot_ = -1;          // where a signal handler finds temporary_; -1 for none
 };
 
 }  // namespace batch

@@ -10,10 +10,12 @@ Usage: input_cases_test.py PATH_TO_TESSAVO_BATCH
 """
 
 import codecs
+import ctypes
 import json
 import os
 import pty
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -44,7 +46,9 @@ def cell(text, row, name):
 
 # name, files, arguments, standard input, status, error lines, absent from
 # error, output check (a list of exact output lines, or a function of the
-# output text), files after the run.
+# output text), files after the run. Folders named in dirs are made first;
+# stdout_file is opened as standard output for writing from its start, or
+# at its end with stdout_append, as `>>` opens it.
 CASES = [
     dict(name="blank lines before the header",
          files={"in.csv": b"\n\r\nspan;tx_power\nA;5\n", "out.csv": b"old\n"}, args=["in.csv", "-o", "out.csv"],
@@ -200,6 +204,56 @@ CASES = [
          err=["in.csv:2: the link fails: fusion_count times fusion_loss: Floating point overflow",
               "in.csv:3: the link fails: the total loss, held as a double: Floating point overflow"],
          out=[HEADER, "A;0;;;;;;;;;;" + FAIL, "B;0;1E400;0;0;0;0;;;;;" + FAIL]),
+    dict(name="two outputs name one new file, spelled two ways",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, args=["in.csv", "-o", "res.csv", "--report", "./res.csv"],
+         status=3, err=["tessavo-batch: the report ./res.csv is the same file as the output res.csv"],
+         no_other_files=True),
+    dict(name="two outputs name one new file through ..",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, dirs=["sub"],
+         args=["in.csv", "-o", "out.csv", "-r", "sub/../out.csv"], status=3,
+         err=["the report sub/../out.csv is the same file as the output out.csv"], no_other_files=True),
+    dict(name="two outputs name one new file through a link to its folder",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, dirs=["sub"], links={"alias": "sub"},
+         args=["in.csv", "-o", "sub/out.csv", "-r", "alias/out.csv"], status=3,
+         err=["the report alias/out.csv is the same file as the output sub/out.csv"],
+         out=[], after={"sub": None}),
+    dict(name="two outputs name one existing file",
+         files={"in.csv": b"span;tx_power\nA;5\n", "out.csv": b"old\n"},
+         args=["in.csv", "-o", "out.csv", "-r", "./out.csv"], status=3,
+         err=["the report ./out.csv is the same file as the output out.csv"], after={"out.csv": b"old\n"},
+         no_other_files=True),
+    dict(name="two outputs of one name in two folders are two files",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, dirs=["sub"],
+         args=["in.csv", "-o", "out.csv", "-r", "sub/out.csv"], status=0,
+         after={"out.csv": (HEADER + "\n" + ROW_A5 + "\n").encode()}),
+] + [
+    # Standard output by any of its names is written where the shell put it:
+    # `>>` keeps the lines before, and no temporary file replaces the file.
+    dict(name=f"-o {spelling} appends to the file standard output is appended to",
+         files={"in.csv": b"span;tx_power\nA;5\n", "log.csv": b"old line\n"}, args=["in.csv", "-o", spelling],
+         stdout_file="log.csv", stdout_append=True, status=0,
+         after={"log.csv": ("old line\n" + HEADER + "\n" + ROW_A5 + "\n").encode()}, no_other_files=True)
+    for spelling in ["-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "log.csv"]
+] + [
+    dict(name="-o /dev/fd/1 to a pipe",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, args=["in.csv", "-o", "/dev/fd/1"], status=0, out=[HEADER, ROW_A5]),
+] + [
+    dict(name=f"standard output named {spelling} is the input file",
+         files={"same.csv": b"span;tx_power\nA;5\n"}, args=["same.csv", "-o", spelling], stdout_file="same.csv",
+         stdout_append=True, status=3, err=["tessavo-batch: standard output is the input file same.csv"],
+         after={"same.csv": b"span;tx_power\nA;5\n"}, no_other_files=True)
+    for spelling in ["/dev/stdout", "/proc/self/fd/1"]
+] + [
+    dict(name="a report named /dev/stdout beside a file output",
+         files={"in.csv": b"span;tx_power\nA;5\n", "log.csv": b"old line\n"},
+         args=["in.csv", "-o", "out.csv", "-r", "/dev/stdout"], stdout_file="log.csv", stdout_append=True, status=3,
+         err=["the report /dev/stdout is standard output; the report must be a file"],
+         after={"log.csv": b"old line\n"}, no_other_files=True),
+    dict(name="a report named /dev/stdout with the rows on standard output",
+         files={"in.csv": b"span;tx_power\nA;5\n", "log.csv": b"old line\n"},
+         args=["in.csv", "-r", "/dev/stdout"], stdout_file="log.csv", stdout_append=True, status=3,
+         err=["the report /dev/stdout is the same file as standard output"], after={"log.csv": b"old line\n"},
+         no_other_files=True),
 ]
 
 
@@ -231,11 +285,15 @@ def check(case, status, out, err, folder):
         if not good:
             problems.append("output check failed")
     for name, content in case.get("after", {}).items():
+        if content is None:  # a folder that must stay empty
+            if os.listdir(os.path.join(folder, name)):
+                problems.append(f"{name} holds {os.listdir(os.path.join(folder, name))}")
+            continue
         with open(os.path.join(folder, name), "rb") as f:
             if f.read() != content:
                 problems.append(f"{name} changed")
     if case.get("no_other_files"):
-        left = sorted(set(os.listdir(folder)) - set(case["files"]))
+        left = sorted(set(os.listdir(folder)) - set(case["files"]) - set(case.get("dirs", [])))
         if left:
             problems.append(f"files left behind: {left}")
     return problems
@@ -245,6 +303,8 @@ def run_case(case, root):
     folder = os.path.join(root, "case")
     os.mkdir(folder)
     try:
+        for name in case.get("dirs", []):
+            os.mkdir(os.path.join(folder, name))
         for name, content in case["files"].items():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(content)
@@ -259,7 +319,7 @@ def run_case(case, root):
             stdin = open(os.path.join(folder, case["stdin_file"]), "rb")
         stdout = subprocess.PIPE
         if "stdout_file" in case:
-            stdout = open(os.path.join(folder, case["stdout_file"]), "r+b")
+            stdout = open(os.path.join(folder, case["stdout_file"]), "ab" if case.get("stdout_append") else "r+b")
         if "stdin_file" in case:
             # Through a pipe, as `cat file | tessavo-batch` gives it.
             feeder = subprocess.Popen(["cat"], stdin=stdin, stdout=subprocess.PIPE)
@@ -346,6 +406,103 @@ def progress_cases():
         problems.append("progress line: not shown on a terminal that gets no rows")
     if output.decode().count("\n") != 7001:
         problems.append("progress line: the rows written to the pipe are incomplete")
+    terminal, _ = run_on_terminal(["-o", "/dev/stdout"], True, 2000, 5000)
+    if "links/s" in terminal:
+        problems.append("progress line: shown on the terminal that gets the rows through -o /dev/stdout")
+    return problems
+
+
+def tgkill(pid, tid, number):
+    """Sends a signal to one thread of a process, which only that thread may take."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.tgkill(pid, tid, number) != 0:
+        raise OSError(ctypes.get_errno(), "tgkill")
+
+
+def interrupted_run(root, number, jobs, to_worker):
+    """Runs the program with both outputs over old files and its input from
+    a pipe, signals it once it has written rows to its temporary output
+    (to a worker thread, with to_worker), and returns what went wrong."""
+    folder = os.path.join(root, "interrupted")
+    os.mkdir(folder)
+    name = f"{signal.Signals(number).name}, -j {jobs}" + (", to a worker thread" if to_worker else "")
+    old = {"out.csv": b"old rows\n", "out.html": b"old page\n"}
+    for file, content in old.items():
+        with open(os.path.join(folder, file), "wb") as f:
+            f.write(content)
+    problems = []
+    with open(os.path.join(root, "interrupted.err"), "w+b") as err:
+        # A signal the shell that started the tests ignores (nohup) stays
+        # ignored in the program; these runs want the signals as a user
+        # at a terminal has them.
+        process = subprocess.Popen(
+            [PROGRAM, "-m", ",", "-j", str(jobs), "-o", "out.csv", "-r", "out.html", "-"], cwd=folder,
+            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=err,
+            preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL)
+                                for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)])
+        try:
+            process.stdin.write(b"span;trunk_count\n" + "".join(f"L{i};{i % 90},5\n" for i in range(5000)).encode())
+            process.stdin.flush()
+            # Rows past the header reach the temporary file once a few chunks
+            # are computed; the rest of the input never comes.
+            deadline = time.monotonic() + 120
+            temporaries = []
+            while time.monotonic() < deadline and process.poll() is None:
+                temporaries = sorted(f for f in os.listdir(folder) if f.startswith("."))
+                written = [f for f in temporaries if f.startswith(".out.csv.")]
+                try:
+                    if written and os.path.getsize(os.path.join(folder, written[0])) > 4096:
+                        break
+                except FileNotFoundError:
+                    pass
+                time.sleep(0.01)
+            else:
+                problems.append(f"{name}: no rows reached a temporary output (files {os.listdir(folder)})")
+            if not problems:
+                if [f.split(".")[2] for f in temporaries] != ["csv", "html"]:
+                    problems.append(f"{name}: temporary files while running: {temporaries}")
+                workers = [int(t) for t in os.listdir(f"/proc/{process.pid}/task") if int(t) != process.pid]
+                if to_worker and not workers:
+                    problems.append(f"{name}: no worker thread to signal")
+                elif to_worker:
+                    tgkill(process.pid, workers[0], number)
+                else:
+                    process.send_signal(number)
+                try:
+                    status = process.wait(timeout=120)
+                except subprocess.TimeoutExpired:
+                    status = "none: still running after two minutes"
+                if status != 128 + number:
+                    problems.append(f"{name}: exit status {status}, expected {128 + number}")
+                left = sorted(set(os.listdir(folder)) - set(old))
+                if left:
+                    problems.append(f"{name}: files left behind: {left}")
+                for file, content in old.items():
+                    with open(os.path.join(folder, file), "rb") as f:
+                        if f.read() != content:
+                            problems.append(f"{name}: {file} changed")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            try:
+                process.stdin.close()
+            except BrokenPipeError:
+                pass
+            if problems:
+                err.seek(0)
+                problems.append("standard error was:\n" + err.read().decode("utf-8", errors="replace"))
+    subprocess.run(["rm", "-rf", folder], check=True)
+    return problems
+
+
+def interrupt_cases():
+    problems = []
+    with tempfile.TemporaryDirectory() as root:
+        for number, jobs, to_worker in [(signal.SIGINT, 1, False), (signal.SIGTERM, 1, False),
+                                        (signal.SIGHUP, 1, False), (signal.SIGTERM, 2, False),
+                                        (signal.SIGINT, 2, True)]:
+            problems += interrupted_run(root, number, jobs, to_worker)
     return problems
 
 
@@ -363,7 +520,12 @@ def main():
     for problem in problems:
         print("  " + problem)
     failed += bool(problems)
-    print(f"{len(CASES) + 1 - failed} passed, {failed} failed")
+    problems = interrupt_cases()
+    print(("FAIL: " if problems else "PASS: ") + "a signal removes the temporary files and leaves the old ones")
+    for problem in problems:
+        print("  " + problem)
+    failed += bool(problems)
+    print(f"{len(CASES) + 2 - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 

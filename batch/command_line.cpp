@@ -45,7 +45,7 @@ std::string ColumnsHelp() {
       "Exit status: 0 every link computed; 1 some link failed; 2 malformed input (a row, which is named\n"
       "on standard error, or the header; reading stops at a field too long);\n"
       "3 cannot run (a file, an output that is the input or the other output, a wrong option);\n"
-      "128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP), the old output files left as they were.\n"
+      "128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP, SIGPIPE), the old output files left as they were.\n"
       "Environment: LC_ALL, LC_NUMERIC, LANG give the decimal mark when -m is not given.";
   return help;
 }

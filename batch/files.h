@@ -1,12 +1,12 @@
-// The input and the outputs as plain file descriptors: the batch reads and
-// writes in large blocks and needs no stream buffering of its own.
+// The input and the outputs as the system's own files (descriptors, or
+// Windows handles): the batch reads and writes in large blocks and needs no
+// stream buffering of its own. One implementation a system: files_posix.cpp,
+// files_win32.cpp.
 #pragma once
-
-#include <signal.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,7 +21,8 @@ class IoError : public std::runtime_error {
 };
 
 // Which file a name or descriptor reaches, whatever the path that names it
-// (links, ./ and ../ included).
+// (links, ./ and ../ included): a device and an inode, or on Windows a
+// volume serial number and a file index.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -33,20 +34,22 @@ struct FileIdentity {
 std::optional<FileIdentity> RegularFileAt(const std::string& path);
 
 // Whether `path` names this process's standard output: "-", or any name
-// that reaches what descriptor 1 is open on (/dev/stdout, /dev/fd/1, the
-// file the shell redirected it to, the terminal).
+// that reaches what it is open on (/dev/stdout, /dev/fd/1, the file the
+// shell redirected it to, the terminal; CON for Windows' console).
 bool NamesStandardOutput(const std::string& path);
 
 // Whether two paths name one file, made yet or not: an existing file by
 // what it is, a new one by its folder (links resolved) and its name.
 bool NameOneFile(const std::string& a, const std::string& b);
 
-// While one lives, SIGINT, SIGTERM and SIGHUP remove the temporary files of
-// the OutputFiles still open and end the process with status 128 + the
-// signal's number, whichever thread takes the signal: the old files stay
-// as they were, as after any other run that stops early. A signal that is
-// ignored when it is made (nohup) stays ignored. The handlers it replaced
-// come back when it dies.
+// While one lives, SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary
+// files of the OutputFiles still open and end the process with status 128 +
+// the signal's number, whichever thread takes the signal: the old files
+// stay as they were, as after any other run that stops early. A signal that
+// is ignored when it is made (nohup) stays ignored. The handlers it
+// replaced come back when it dies. On Windows the console's Ctrl+C and
+// Ctrl+Break end it as SIGINT does (130), closing the console window, a
+// logoff or a shutdown as SIGHUP does (129).
 class InterruptCleanup {
  public:
   InterruptCleanup();
@@ -54,11 +57,9 @@ class InterruptCleanup {
   InterruptCleanup(const InterruptCleanup&) = delete;
   InterruptCleanup& operator=(const InterruptCleanup&) = delete;
 
-  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
  private:
-  struct sigaction previous_[std::size(kSignals)] = {};
-  bool replaced_[std::size(kSignals)] = {};
+  struct Saved;  // what it replaced
+  std::unique_ptr<Saved> saved_;
 };
 
 class InputFile {
@@ -78,7 +79,7 @@ class InputFile {
   const std::optional<FileIdentity>& Identity() const { return identity_; }
 
  private:
-  int fd_;
+  std::intptr_t file_;  // a descriptor, or a Windows HANDLE
   bool owned_;
   std::uint64_t size_ = 0;
   std::string name_;
@@ -107,8 +108,10 @@ class OutputFile {
   void Close();
 
  private:
-  int fd_;
+  std::intptr_t file_;  // a descriptor, or a Windows HANDLE
   bool owned_;
+  bool console_ = false;   // a Windows console, written as UTF-16
+  std::string unwritten_;  // for a console: the start of a character the next write completes
   std::string name_;
   std::string target_;     // the path the file takes at Close; empty when written directly
   std::string temporary_;  // the name it is written under until then

@@ -496,6 +496,51 @@ def interrupted_run(root, number, jobs, to_worker):
     return problems
 
 
+def reader_gone_run(root):
+    """Runs the program with its rows to a pipe whose reader goes away after
+    the first bytes (as `| head` does) and a report over an old one: the
+    write that finds no reader ends it as SIGPIPE would, without leaving
+    the temporary report behind."""
+    folder = os.path.join(root, "reader-gone")
+    os.mkdir(folder)
+    with open(os.path.join(folder, "out.html"), "wb") as f:
+        f.write(b"old page\n")
+    problems = []
+    process = subprocess.Popen([PROGRAM, "-m", ",", "-j", "1", "-r", "out.html", "-"], cwd=folder,
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+    def feed():
+        # Far more rows than a pipe holds, so that the program must write
+        # after the reader has gone.
+        try:
+            process.stdin.write(b"span;trunk_count\n" + "".join(f"L{i};{i % 90},5\n" for i in range(20000)).encode())
+            process.stdin.close()
+        except BrokenPipeError:
+            pass
+
+    feeder = threading.Thread(target=feed)
+    feeder.start()
+    if not process.stdout.read(1):
+        problems.append("reader gone: no row reached the pipe")
+    process.stdout.close()
+    try:
+        status = process.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        status = "none: still running after two minutes"
+    feeder.join()
+    if status != 128 + signal.SIGPIPE:
+        problems.append(f"reader gone: exit status {status}, expected {128 + signal.SIGPIPE}")
+    left = sorted(set(os.listdir(folder)) - {"out.html"})
+    if left:
+        problems.append(f"reader gone: files left behind: {left}")
+    with open(os.path.join(folder, "out.html"), "rb") as f:
+        if f.read() != b"old page\n":
+            problems.append("reader gone: out.html changed")
+    subprocess.run(["rm", "-rf", folder], check=True)
+    return problems
+
+
 def interrupt_cases():
     problems = []
     with tempfile.TemporaryDirectory() as root:
@@ -503,6 +548,7 @@ def interrupt_cases():
                                         (signal.SIGHUP, 1, False), (signal.SIGTERM, 2, False),
                                         (signal.SIGINT, 2, True)]:
             problems += interrupted_run(root, number, jobs, to_worker)
+        problems += reader_gone_run(root)
     return problems
 
 

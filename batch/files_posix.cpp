@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,15 +11,22 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <utility>
 
 namespace batch {
 namespace {
 
+int Fd(std::intptr_t file) { return static_cast<int>(file); }
+
 [[noreturn]] void Fail(const std::string& what, const std::string& name) {
   throw IoError(what + " " + name + ": " + std::strerror(errno));
 }
+
+// What ends a run early and leaves its temporary files to be removed:
+// Ctrl+C, kill, a closed terminal, a reader of the output that went away.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 std::optional<FileIdentity> RegularIdentity(const struct stat& info) {
   if (!S_ISREG(info.st_mode)) return std::nullopt;
@@ -92,22 +100,27 @@ std::optional<std::pair<std::string, std::string>> PlaceOf(const std::string& pa
 
 }  // namespace
 
-InterruptCleanup::InterruptCleanup() {
+struct InterruptCleanup::Saved {
+  struct sigaction previous[std::size(kSignals)] = {};
+  bool replaced[std::size(kSignals)] = {};
+};
+
+InterruptCleanup::InterruptCleanup() : saved_(std::make_unique<Saved>()) {
   struct sigaction action {};
   action.sa_handler = RemoveTemporariesAndExit;
   sigemptyset(&action.sa_mask);
   for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    struct sigaction& previous = previous_[i];
+    struct sigaction& previous = saved_->previous[i];
     if (::sigaction(kSignals[i], nullptr, &previous) != 0) continue;
     if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;
-    replaced_[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    saved_->replaced[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
   }
 }
 
 InterruptCleanup::~InterruptCleanup() {
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    if (replaced_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
+    if (saved_->replaced[i]) ::sigaction(kSignals[i], &saved_->previous[i], nullptr);
   }
 }
 
@@ -142,41 +155,41 @@ std::optional<FileIdentity> RegularFileAt(const std::string& path) {
   return RegularIdentity(info);
 }
 
-InputFile::InputFile(const std::string& path) : fd_(0), owned_(false), name_(path == "-" ? "<stdin>" : path) {
+InputFile::InputFile(const std::string& path) : file_(0), owned_(false), name_(path == "-" ? "<stdin>" : path) {
   if (path != "-") {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) Fail("cannot open", name_);
+    file_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file_ < 0) Fail("cannot open", name_);
     owned_ = true;
   }
   struct stat info {};
-  if (::fstat(fd_, &info) == 0) {
+  if (::fstat(Fd(file_), &info) == 0) {
     identity_ = RegularIdentity(info);
     if (identity_) size_ = static_cast<std::uint64_t>(info.st_size);
   }
 #if defined(POSIX_FADV_SEQUENTIAL)
-  if (owned_) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (owned_) ::posix_fadvise(Fd(file_), 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
 }
 
 InputFile::~InputFile() {
-  if (owned_) ::close(fd_);
+  if (owned_) ::close(Fd(file_));
 }
 
 std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer, capacity);
+    const ssize_t n = ::read(Fd(file_), buffer, capacity);
     if (n >= 0) return static_cast<std::size_t>(n);
     if (errno != EINTR) Fail("cannot read", name_);
   }
 }
 
-OutputFile::OutputFile(const std::string& path) : fd_(1), owned_(false), name_(path == "-" ? "<stdout>" : path) {
+OutputFile::OutputFile(const std::string& path) : file_(1), owned_(false), name_(path == "-" ? "<stdout>" : path) {
   if (NamesStandardOutput(path)) return;
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd_ < 0) Fail("cannot open", name_);
+    file_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (file_ < 0) Fail("cannot open", name_);
     owned_ = true;
     return;
   }
@@ -197,13 +210,13 @@ OutputFile::OutputFile(const std::string& path) : fd_(1), owned_(false), name_(p
   sigset_t interrupts;
   sigset_t previous_mask;
   sigemptyset(&interrupts);
-  for (int signal : InterruptCleanup::kSignals) sigaddset(&interrupts, signal);
+  for (int signal : kSignals) sigaddset(&interrupts, signal);
   ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous_mask);
-  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  file_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
   const int error = errno;
-  if (fd_ >= 0) slot_ = PublishTemporary(temporary_.c_str());
+  if (file_ >= 0) slot_ = PublishTemporary(temporary_.c_str());
   ::pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
-  if (fd_ < 0) {
+  if (file_ < 0) {
     temporary_.clear();
     errno = error;
     Fail("cannot create", name_);
@@ -211,11 +224,11 @@ OutputFile::OutputFile(const std::string& path) : fd_(1), owned_(false), name_(p
   owned_ = true;
   // mkostemp makes the file readable by its owner only; the result takes the
   // old file's mode, or the one any new file gets.
-  ::fchmod(fd_, exists ? (info.st_mode & 07777) : NewFileMode());
+  ::fchmod(Fd(file_), exists ? (info.st_mode & 07777) : NewFileMode());
 }
 
 OutputFile::~OutputFile() {
-  if (owned_) ::close(fd_);
+  if (owned_) ::close(Fd(file_));
   // Removed before it is withdrawn: a signal in between only removes it again.
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   WithdrawTemporary(slot_);
@@ -223,7 +236,7 @@ OutputFile::~OutputFile() {
 
 void OutputFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t n = ::write(Fd(file_), bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail("cannot write", name_);
@@ -235,7 +248,7 @@ void OutputFile::Write(std::string_view bytes) {
 void OutputFile::Close() {
   if (!owned_) return;
   owned_ = false;
-  if (::close(fd_) != 0) Fail("cannot write", name_);
+  if (::close(Fd(file_)) != 0) Fail("cannot write", name_);
   if (temporary_.empty()) return;
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot replace", name_);
   // Withdrawn only after the rename: a signal before it still removes the

@@ -1,8 +1,5 @@
 #include "batch/command_line.h"
 
-#include <sched.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <string>
 #include <thread>
@@ -12,7 +9,7 @@
 #include "batch/encoding.h"
 #include "batch/files.h"
 #include "batch/header.h"
-#include "batch/progress.h"
+#include "batch/system.h"
 
 #ifndef TESSAVO_VERSION
 #define TESSAVO_VERSION "unknown"
@@ -46,17 +43,12 @@ std::string ColumnsHelp() {
       "on standard error, or the header; reading stops at a field too long);\n"
       "3 cannot run (a file, an output that is the input or the other output, a wrong option);\n"
       "128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP, SIGPIPE), the old output files left as they were.\n"
-      "Environment: LC_ALL, LC_NUMERIC, LANG give the decimal mark when -m is not given.";
+      "Without -m the decimal mark is " + std::string(kDecimalMarkSource) + ".";
   return help;
 }
 
 }  // namespace
 
-std::size_t AvailableProcessors() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CommandLine result;
@@ -95,8 +87,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
       });
   std::string mark;
   app.add_option("-m,--decimal-mark", mark,
-                 "Decimal mark of the numbers, , or .; by default the locale's (LC_ALL, LC_NUMERIC, LANG), as in "
-                 "the window")
+                 "Decimal mark of the numbers, , or .; by default " + std::string(kDecimalMarkSource) +
+                     ", as in the window")
       ->check(CLI::IsMember({",", "."}));
   std::size_t jobs = 0;
   app.add_option("-j,--jobs", jobs, "Threads that compute links; 0 for one per processor")
@@ -117,7 +109,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   if (!mark.empty()) options.decimal_mark = mark[0];
   options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
   options.jobs = jobs == 0 ? AvailableProcessors() : jobs;
-  options.progress = !quiet && ProgressFits(STDERR_FILENO, NamesStandardOutput(options.output) ? STDOUT_FILENO : -1);
+  options.progress = !quiet && ProgressFits(NamesStandardOutput(options.output));
   return result;
 }
 

@@ -17,7 +17,4 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
-// The processors this process may run on.
-std::size_t AvailableProcessors();
-
 }  // namespace batch

@@ -1,23 +1,11 @@
 #include "batch/progress.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace batch {
 namespace {
 
 constexpr std::chrono::milliseconds kInterval{250};
 
 }  // namespace
-
-bool ProgressFits(int error_fd, int results_fd) {
-  if (isatty(error_fd) != 1) return false;
-  if (results_fd < 0 || isatty(results_fd) != 1) return true;
-  struct stat error_info {};
-  struct stat results_info {};
-  if (fstat(error_fd, &error_info) != 0 || fstat(results_fd, &results_info) != 0) return false;
-  return error_info.st_rdev != results_info.st_rdev;
-}
 
 Progress::Progress(std::FILE* terminal, bool enabled, std::uint64_t input_size, std::chrono::milliseconds quiet_start)
     : terminal_(terminal), enabled_(enabled), input_size_(input_size), start_(Clock::now()),

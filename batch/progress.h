@@ -9,11 +9,6 @@
 
 namespace batch {
 
-// Whether a progress line may go to `error_fd`: only to a terminal, and not
-// to the terminal the result rows are written to (`results_fd`, or -1 when
-// they go to a file), where it would land between them.
-bool ProgressFits(int error_fd, int results_fd);
-
 class Progress {
  public:
   // Shown only when `enabled` (standard error is a terminal) and once the

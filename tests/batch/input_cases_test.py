@@ -6,7 +6,11 @@ exit status, lines on standard error (and lines that must not be there), and
 the output. The real program runs each case in a folder of its own, as a
 user runs it from a shell.
 
-Usage: input_cases_test.py PATH_TO_TESSAVO_BATCH
+Usage: input_cases_test.py PATH_TO_TESSAVO_BATCH [--emulator COMMAND]
+
+With --emulator (wine, for tessavo-batch.exe) the cases run through it, and
+those that only a POSIX system has (links, /dev/stdout, signals, terminals)
+are left out, each named with its reason.
 """
 
 import codecs
@@ -14,7 +18,9 @@ import ctypes
 import json
 import os
 import pty
+import re
 import select
+import shlex
 import signal
 import subprocess
 import sys
@@ -23,11 +29,18 @@ import threading
 import time
 
 PROGRAM = os.path.abspath(sys.argv[1])
+EMULATOR = shlex.split(sys.argv[sys.argv.index("--emulator") + 1]) if "--emulator" in sys.argv else []
 
 HEADER = ("span;trunk_result;fusion_result;connector_result;mechanical_result;oadm_result;xwdm_result;"
           "verdict;operable;left_or_missing;warning;error")
 FAIL = "Проверьте правильность введенных данных"
 ROW_A5 = "A;0;0;0;0;0;0;Система работоспособна. Избыток: 2дБ;yes;2;;"
+
+
+# Why a case is left out under an emulator: what only a POSIX system has.
+LINUX_NAMES = "/dev/stdout, /dev/fd/1 and /proc/self/fd/1 name standard output on Linux alone"
+WINE_STD_HANDLE = ("Wine cannot tell which file a standard handle inherited from Linux is "
+                   "(GetFileInformationByHandle fails on it), where Windows can for the handles cmd gives")
 
 
 def json_pairs(text):
@@ -68,7 +81,7 @@ CASES = [
          files={"same.csv": b"span;tx_power\nA;5\n"}, links={"other.csv": "same.csv"},
          args=["./other.csv", "-o", "../case/same.csv"], status=3, err=["is the input file"],
          after={"same.csv": b"span;tx_power\nA;5\n"}),
-    dict(name="standard output is the input file",
+    dict(name="standard output is the input file", posix_only=WINE_STD_HANDLE,
          files={"same.csv": b"span;tx_power\nA;5\n"}, args=["same.csv", "-o", "-"], stdout_file="same.csv",
          status=3, err=["standard output is the input file same.csv"]),
     dict(name="the report names the input",
@@ -79,6 +92,14 @@ CASES = [
          args=["in.csv", "-o", "out.csv", "-r", "out.html"], status=2,
          err=["in.csv:1: column tx_power appears twice (columns 1 and 3)"],
          after={"out.csv": b"old\n", "out.html": b"old page\n"}, no_other_files=True),
+    # Names in the user's language: the input, the outputs and the messages
+    # that name them (on Windows through the wide command line).
+    dict(name="Cyrillic file names",
+         files={"Пролёты.csv": "span;tx_power\nУзел 1;5\nБ;x\n".encode()},
+         args=["Пролёты.csv", "-o", "Результаты.csv", "-r", "Отчёт.html"], status=1,
+         err=["tessavo-batch: Пролёты.csv:3: the link fails: column tx_power: \"x\" is no number"],
+         after={"Результаты.csv": (HEADER + "\n" + ROW_A5.replace("A;", "Узел 1;", 1) + "\nБ;;;;;;;;;;;" + FAIL +
+                                   "\n").encode()}),
     dict(name="cp1251 read with --encoding",
          files={"in.csv": "span;tx_power\nУзел 1;5\n".encode("cp1251")}, args=["--encoding", "cp1251", "in.csv"],
          status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
@@ -232,24 +253,25 @@ CASES = [
     dict(name=f"-o {spelling} appends to the file standard output is appended to",
          files={"in.csv": b"span;tx_power\nA;5\n", "log.csv": b"old line\n"}, args=["in.csv", "-o", spelling],
          stdout_file="log.csv", stdout_append=True, status=0,
-         after={"log.csv": ("old line\n" + HEADER + "\n" + ROW_A5 + "\n").encode()}, no_other_files=True)
+         after={"log.csv": ("old line\n" + HEADER + "\n" + ROW_A5 + "\n").encode()}, no_other_files=True,
+         posix_only={"-": None, "log.csv": WINE_STD_HANDLE}.get(spelling, LINUX_NAMES))
     for spelling in ["-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "log.csv"]
 ] + [
-    dict(name="-o /dev/fd/1 to a pipe",
+    dict(name="-o /dev/fd/1 to a pipe", posix_only=LINUX_NAMES,
          files={"in.csv": b"span;tx_power\nA;5\n"}, args=["in.csv", "-o", "/dev/fd/1"], status=0, out=[HEADER, ROW_A5]),
 ] + [
     dict(name=f"standard output named {spelling} is the input file",
          files={"same.csv": b"span;tx_power\nA;5\n"}, args=["same.csv", "-o", spelling], stdout_file="same.csv",
          stdout_append=True, status=3, err=["tessavo-batch: standard output is the input file same.csv"],
-         after={"same.csv": b"span;tx_power\nA;5\n"}, no_other_files=True)
+         after={"same.csv": b"span;tx_power\nA;5\n"}, no_other_files=True, posix_only=LINUX_NAMES)
     for spelling in ["/dev/stdout", "/proc/self/fd/1"]
 ] + [
-    dict(name="a report named /dev/stdout beside a file output",
+    dict(name="a report named /dev/stdout beside a file output", posix_only=LINUX_NAMES,
          files={"in.csv": b"span;tx_power\nA;5\n", "log.csv": b"old line\n"},
          args=["in.csv", "-o", "out.csv", "-r", "/dev/stdout"], stdout_file="log.csv", stdout_append=True, status=3,
          err=["the report /dev/stdout is standard output; the report must be a file"],
          after={"log.csv": b"old line\n"}, no_other_files=True),
-    dict(name="a report named /dev/stdout with the rows on standard output",
+    dict(name="a report named /dev/stdout with the rows on standard output", posix_only=LINUX_NAMES,
          files={"in.csv": b"span;tx_power\nA;5\n", "log.csv": b"old line\n"},
          args=["in.csv", "-r", "/dev/stdout"], stdout_file="log.csv", stdout_append=True, status=3,
          err=["the report /dev/stdout is the same file as standard output"], after={"log.csv": b"old line\n"},
@@ -325,7 +347,7 @@ def run_case(case, root):
             feeder = subprocess.Popen(["cat"], stdin=stdin, stdout=subprocess.PIPE)
             stdin.close()
             stdin = feeder.stdout
-        result = subprocess.run([PROGRAM] + args, cwd=folder, env=env, stdin=stdin, stdout=stdout,
+        result = subprocess.run(EMULATOR + [PROGRAM] + args, cwd=folder, env=env, stdin=stdin, stdout=stdout,
                                 stderr=subprocess.PIPE, timeout=120)
         if stdin is not subprocess.DEVNULL:
             stdin.close()
@@ -436,7 +458,7 @@ def interrupted_run(root, number, jobs, to_worker):
         # ignored in the program; these runs want the signals as a user
         # at a terminal has them.
         process = subprocess.Popen(
-            [PROGRAM, "-m", ",", "-j", str(jobs), "-o", "out.csv", "-r", "out.html", "-"], cwd=folder,
+            EMULATOR + [PROGRAM, "-m", ",", "-j", str(jobs), "-o", "out.csv", "-r", "out.html", "-"], cwd=folder,
             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=err,
             preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL)
                                 for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)])
@@ -506,7 +528,7 @@ def reader_gone_run(root):
     with open(os.path.join(folder, "out.html"), "wb") as f:
         f.write(b"old page\n")
     problems = []
-    process = subprocess.Popen([PROGRAM, "-m", ",", "-j", "1", "-r", "out.html", "-"], cwd=folder,
+    process = subprocess.Popen(EMULATOR + [PROGRAM, "-m", ",", "-j", "1", "-r", "out.html", "-"], cwd=folder,
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 
     def feed():
@@ -529,8 +551,11 @@ def reader_gone_run(root):
         process.kill()
         status = "none: still running after two minutes"
     feeder.join()
-    if status != 128 + signal.SIGPIPE:
-        problems.append(f"reader gone: exit status {status}, expected {128 + signal.SIGPIPE}")
+    # Windows has no SIGPIPE: the write fails, and the run ends as when a
+    # file cannot be written.
+    expected = 3 if EMULATOR else 128 + signal.SIGPIPE
+    if status != expected:
+        problems.append(f"reader gone: exit status {status}, expected {expected}")
     left = sorted(set(os.listdir(folder)) - {"out.html"})
     if left:
         problems.append(f"reader gone: files left behind: {left}")
@@ -541,12 +566,58 @@ def reader_gone_run(root):
     return problems
 
 
+def console_cases():
+    """On Windows a console shows UTF-16: the rows and the messages, written
+    as UTF-8 bytes, would come out in its OEM code page (437 or 866). Under
+    Wine a program on a terminal has such a console, which shows what it is
+    given on the terminal; its control sequences and line wrapping are taken
+    out before the texts are looked for."""
+    problems = []
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "Пролёты.csv"), "wb") as f:
+            f.write("span;tx_power\nУзел 1;5\nБ;x\n".encode())
+        master, slave = pty.openpty()
+        process = subprocess.Popen(EMULATOR + [PROGRAM, "-m", ",", "Пролёты.csv"], cwd=folder,
+                                   stdin=subprocess.DEVNULL, stdout=slave, stderr=slave)
+        os.close(slave)
+        shown = b""
+        while True:
+            ready, _, _ = select.select([master], [], [], 120)
+            if not ready:
+                problems.append("console: nothing more shown in two minutes")
+                break
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(master)
+        status = process.wait(timeout=120)
+    text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", shown.decode("utf-8", errors="replace")).replace("\r", "")
+    flat = text.replace("\n", "")
+    if status != 1:
+        problems.append(f"console: exit status {status}, expected 1")
+    for expected in ["Узел 1;0;0;0;0;0;0;Система работоспособна. Избыток: 2дБ;yes;2;;", "Б;;;;;;;;;;;" + FAIL,
+                     "Пролёты.csv:3: the link fails: column tx_power"]:
+        if expected not in flat:
+            problems.append(f"console: {expected!r} not shown")
+    if problems:
+        problems.append("the console showed:\n" + text)
+    return problems
+
+
 def interrupt_cases():
     problems = []
     with tempfile.TemporaryDirectory() as root:
-        for number, jobs, to_worker in [(signal.SIGINT, 1, False), (signal.SIGTERM, 1, False),
-                                        (signal.SIGHUP, 1, False), (signal.SIGTERM, 2, False),
-                                        (signal.SIGINT, 2, True)]:
+        runs = [(signal.SIGINT, 1, False), (signal.SIGTERM, 1, False), (signal.SIGHUP, 1, False),
+                (signal.SIGTERM, 2, False), (signal.SIGINT, 2, True)]
+        if EMULATOR:
+            # Wine hands SIGINT to the program as the console's Ctrl+C; Windows
+            # has no SIGTERM or SIGHUP to catch.
+            runs = [(signal.SIGINT, 1, False), (signal.SIGINT, 2, False)]
+        for number, jobs, to_worker in runs:
             problems += interrupted_run(root, number, jobs, to_worker)
         problems += reader_gone_run(root)
     return problems
@@ -556,22 +627,35 @@ def main():
     failed = 0
     with tempfile.TemporaryDirectory() as root:
         for case in CASES:
+            if EMULATOR and case.get("posix_only"):
+                print(f"SKIP: {case['name']} ({case['posix_only']})")
+                continue
             problems = run_case(case, root)
             print(("FAIL: " if problems else "PASS: ") + case["name"])
             for problem in problems:
                 print("  " + problem)
             failed += bool(problems)
-    problems = progress_cases()
-    print(("FAIL: " if problems else "PASS: ") + "the progress line only where it cannot mix with the rows")
-    for problem in problems:
-        print("  " + problem)
-    failed += bool(problems)
+    if EMULATOR:
+        # A pseudo-terminal is no Windows console.
+        print("SKIP: the progress line only where it cannot mix with the rows (a Linux terminal)")
+    else:
+        problems = progress_cases()
+        print(("FAIL: " if problems else "PASS: ") + "the progress line only where it cannot mix with the rows")
+        for problem in problems:
+            print("  " + problem)
+        failed += bool(problems)
+    if EMULATOR:
+        problems = console_cases()
+        print(("FAIL: " if problems else "PASS: ") + "rows and messages readable in a console")
+        for problem in problems:
+            print("  " + problem)
+        failed += bool(problems)
     problems = interrupt_cases()
     print(("FAIL: " if problems else "PASS: ") + "a signal removes the temporary files and leaves the old ones")
     for problem in problems:
         print("  " + problem)
     failed += bool(problems)
-    print(f"{len(CASES) + 2 - failed} passed, {failed} failed")
+    print(f"{failed} failed")
     return 1 if failed else 0
 
 

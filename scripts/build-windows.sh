@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds the Windows program with MinGW-w64 and packs it: tessavo.exe with
-# its licence LICENSE.txt, the 64-bit installer Tessavo-<version>-win64.exe
+# Builds the Windows programs with MinGW-w64 and packs them: tessavo.exe,
+# the batch program tessavo-batch.exe with its manual tessavo-batch.html,
+# the licence LICENSE.txt, the 64-bit installer Tessavo-<version>-win64.exe
 # (which shows the licence) and the zip Tessavo-<version>-win64.zip (which
-# holds it), all into one folder.
+# holds them), all into one folder.
 #   scripts/build-windows.sh [OUTPUT_DIR]     (default: dist/windows)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,10 +13,10 @@ jobs=${JOBS:-2}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$build" -j"$jobs" --target tessavo
+cmake --build "$build" -j"$jobs" --target tessavo tessavo-batch tessavo_batch_manual
 mkdir -p "$out"
 (cd "$build" && cpack -G "NSIS64;ZIP" -B "$out/cpack")
-cp "$build/tessavo.exe" "$out/"
+cp "$build/tessavo.exe" "$build/batch/tessavo-batch.exe" "$build/tessavo-batch.html" "$out/"
 cp "$root/LICENSE" "$out/LICENSE.txt"
 mv "$out"/cpack/Tessavo-*-win64.exe "$out"/cpack/Tessavo-*-win64.zip "$out/"
 rm -rf "$out/cpack"

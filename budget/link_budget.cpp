@@ -1,6 +1,7 @@
 #include "link_budget.h"
 
-#include <string>
+#include <algorithm>
+#include <string_view>
 
 #include "decimal_text.h"
 #include "extended.h"
@@ -33,9 +34,13 @@ void Calculate(const FieldTexts& texts, LinkBudgetReport& report) {
     }
   }
 
-  // 2. Each row's loss, shown before the next row is read.
+  // 2. Each row's loss, shown before the next row is read. The texts are
+  // written into buffers here: a run of a million links then allocates
+  // nothing, which a slow allocator (Windows' heap under Wine) pays for.
+  char text[kMaxDecimalTextLength];
   for (std::size_t k = 0; k < kRowCount; ++k) {
-    report.RowLoss(k, FormatDecimalText(row_loss(kElementRows[k])));
+    const std::size_t length = FormatDecimalTextTo(row_loss(kElementRows[k]), text);
+    report.RowLoss(k, std::string_view(text, length));
     AfterReport();
   }
 
@@ -59,16 +64,15 @@ void Calculate(const FieldTexts& texts, LinkBudgetReport& report) {
   // 5. The verdict; a balance of negative zero is operable, a shortfall is
   // shown as a positive number.
   const Extended widened = Extended::FromDouble(balance);
-  std::string verdict;
-  if (widened >= Extended()) {
-    report.SetVerdictColour(VerdictColour::Green);
-    verdict = std::string(kOperablePrefix) + FormatDecimalText(widened);
-  } else {
-    report.SetVerdictColour(VerdictColour::Red);
-    verdict = std::string(kShortPrefix) + FormatDecimalText(-widened);
-  }
-  verdict += kDecibelSuffix;
-  report.SetVerdictText(verdict);
+  const bool operable = widened >= Extended();
+  report.SetVerdictColour(operable ? VerdictColour::Green : VerdictColour::Red);
+  const std::string_view prefix = operable ? kOperablePrefix : kShortPrefix;
+  char verdict[std::max(kOperablePrefix.size(), kShortPrefix.size()) + kMaxDecimalTextLength +
+               kDecibelSuffix.size()];
+  prefix.copy(verdict, prefix.size());
+  std::size_t length = prefix.size() + FormatDecimalTextTo(operable ? widened : -widened, verdict + prefix.size());
+  length += kDecibelSuffix.copy(verdict + length, kDecibelSuffix.size());
+  report.SetVerdictText(std::string_view(verdict, length));
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "batch/csv_reader.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -24,6 +30,51 @@ void SplitAt(std::string_view text, char delimiter, Each each) {
   }
 }
 
+// Where a line ends and whether it holds a quote, in one pass over its
+// bytes: a line is some 60 bytes, and a call of the C library's memchr per
+// question costs more than the question (glibc's is fast; the one Windows
+// programs get, and Wine's above all, reads a byte at a time).
+struct LineScan {
+  std::size_t stop;  // the first LF or CR, or the size when there is none
+  bool quote;        // a quote comes before it
+};
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time with SSE2, which every x86-64 processor has.
+LineScan ScanLine(std::string_view text) {
+  const __m128i feed = _mm_set1_epi8('\n');
+  const __m128i carriage = _mm_set1_epi8('\r');
+  const __m128i quote_mark = _mm_set1_epi8('"');
+  bool quote = false;
+  std::size_t i = 0;
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const auto ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, carriage))));
+    const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote_mark)));
+    if (ends != 0) {
+      const int at = std::countr_zero(ends);
+      return {i + static_cast<std::size_t>(at), quote || (quotes & ((1u << at) - 1)) != 0};
+    }
+    quote = quote || quotes != 0;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == '\n' || text[i] == '\r') return {i, quote};
+    quote = quote || text[i] == '"';
+  }
+  return {text.size(), quote};
+}
+#else
+LineScan ScanLine(std::string_view text) {
+  std::size_t stop = text.size();
+  if (const void* feed = std::memchr(text.data(), '\n', stop))
+    stop = static_cast<std::size_t>(static_cast<const char*>(feed) - text.data());
+  if (const void* carriage = std::memchr(text.data(), '\r', stop))
+    stop = static_cast<std::size_t>(static_cast<const char*>(carriage) - text.data());
+  return {stop, std::memchr(text.data(), '"', stop) != nullptr};
+}
+#endif
+
 }  // namespace
 
 void CsvRecordSink::OnUnquotedFields(std::string_view text, char delimiter) {
@@ -46,23 +97,20 @@ void CsvReader::Feed(std::string_view bytes) {
       bytes.remove_prefix(1);
       continue;
     }
-    const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
-    std::size_t length = feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data()) + 1
-                                         : bytes.size();
-    std::size_t end_size = feed != nullptr ? 1 : 0;
-    if (const void* cr = std::memchr(bytes.data(), '\r', length)) {
-      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
-      const bool crlf = at + 1 < bytes.size() && bytes[at + 1] == '\n';
-      length = at + (crlf ? 2 : 1);
-      end_size = crlf ? 2 : 1;
+    const LineScan scan = ScanLine(bytes);
+    std::size_t end_size = 0;
+    if (scan.stop < bytes.size()) {
+      // CRLF is one line end; a CR alone is one too.
+      end_size = bytes[scan.stop] == '\r' && scan.stop + 1 < bytes.size() && bytes[scan.stop + 1] == '\n' ? 2 : 1;
     }
+    const std::size_t length = scan.stop + end_size;
     after_cr_ = bytes[length - 1] == '\r';
-    Segment(bytes.substr(0, length - end_size), bytes.substr(length - end_size, end_size));
+    Segment(bytes.substr(0, scan.stop), bytes.substr(scan.stop, end_size), scan.quote);
     bytes.remove_prefix(length);
   }
 }
 
-void CsvReader::Segment(std::string_view body, std::string_view end) {
+void CsvReader::Segment(std::string_view body, std::string_view end, bool quote) {
   if (skipping_) {
     if (giving_back_ && !raw_overflow_) {
       if (raw_.size() + body.size() > kMaxFieldBytes) raw_overflow_ = true;
@@ -75,7 +123,7 @@ void CsvReader::Segment(std::string_view body, std::string_view end) {
     return;
   }
   if (!in_record_) {
-    if (!end.empty() && body.size() <= kMaxPlainLine && std::memchr(body.data(), '"', body.size()) == nullptr) {
+    if (!end.empty() && body.size() <= kMaxPlainLine && !quote) {
       PlainLine(body);
       ++line_;
       return;

@@ -99,8 +99,8 @@ class CsvReader {
   enum class Break : unsigned char { kTextAfterQuote, kNeverClosed };
 
   // `body` is a line or a piece of one, `end` its line end (empty for a
-  // piece that the next block continues).
-  void Segment(std::string_view body, std::string_view end);
+  // piece that the next block continues); `quote`: the body holds one.
+  void Segment(std::string_view body, std::string_view end, bool quote);
   // Splits a whole line without a quote.
   void PlainLine(std::string_view body);
   void Scan(std::string_view body);

@@ -151,7 +151,8 @@ TEST(Reader, SixteenMiBEndsTheReading) {
       << events[1].substr(0, 300);
 }
 
-// Fields of every kind, written as a spreadsheet writes them (quoted where
+// Fields of every kind and length (so that quotes and line ends fall at every
+// place of an eight-byte word), written as a spreadsheet writes them (quoted where
 // they must be, and sometimes where they need not), with every line end,
 // come back exactly, in blocks of any size.
 TEST(Reader, RandomRecordsComeBackExactly) {
@@ -167,7 +168,7 @@ TEST(Reader, RandomRecordsComeBackExactly) {
       std::string fields;
       for (int f = 0; f < count; ++f) {
         std::string field;
-        for (int n = pick(0, 5); n > 0; --n) field += alphabet[static_cast<std::size_t>(pick(0, 13))];
+        for (int n = pick(0, 12); n > 0; --n) field += alphabet[static_cast<std::size_t>(pick(0, 13))];
         // A lone empty field would make a blank line.
         const bool must_quote = field.find_first_of(";\"\r\n") != std::string::npos || (count == 1 && field.empty());
         std::string written = field;

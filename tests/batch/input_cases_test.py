@@ -100,6 +100,11 @@ CASES = [
          err=["tessavo-batch: Пролёты.csv:3: the link fails: column tx_power: \"x\" is no number"],
          after={"Результаты.csv": (HEADER + "\n" + ROW_A5.replace("A;", "Узел 1;", 1) + "\nБ;;;;;;;;;;;" + FAIL +
                                    "\n").encode()}),
+    # Without -m the mark is the user's: the Russian locale's comma here
+    # (LC_ALL on Linux, the regional settings Wine makes of it on Windows).
+    dict(name="the decimal mark from the user's locale",
+         files={"in.csv": b"span;tx_power;trunk_count\nA;5;2,5\n"}, args=["in.csv"], mark_from_locale=True,
+         status=0, out=[HEADER, "A;0,625;0;0;0;0;0;Система работоспособна. Избыток: 1,375дБ;yes;1,375;;"]),
     dict(name="cp1251 read with --encoding",
          files={"in.csv": "span;tx_power\nУзел 1;5\n".encode("cp1251")}, args=["--encoding", "cp1251", "in.csv"],
          status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
@@ -335,7 +340,9 @@ def run_case(case, root):
         env = dict(os.environ, LC_ALL="ru_RU.UTF-8")
         env.pop("LC_NUMERIC", None)
         env.pop("LANG", None)
-        args = case["args"] if any(a in ("-m", "--decimal-mark") for a in case["args"]) else ["-m", ","] + case["args"]
+        args = case["args"]
+        if not case.get("mark_from_locale") and not any(a in ("-m", "--decimal-mark") for a in args):
+            args = ["-m", ","] + args
         stdin = subprocess.DEVNULL
         if "stdin_file" in case:
             stdin = open(os.path.join(folder, case["stdin_file"]), "rb")

@@ -373,6 +373,7 @@ class Run final : public CsvRecordSink {
     if (pipeline_->Current().size >= chunk_rows_) {
       pipeline_->Submit();
       progress_.Update(rows_, bytes_read_);
+      if (options_.on_progress) options_.on_progress(rows_, bytes_read_);
     }
   }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,6 +24,10 @@ struct Options {
   std::size_t jobs = 1;              // threads that run links; 1 runs everything on the caller's
   bool progress = false;             // a progress line on standard error for a long run
   std::size_t chunk_rows = 1024;     // rows handed to a worker at a time
+  // Told the rows and the input's bytes read so far each time a chunk of
+  // rows is handed on, for a caller that shows the progress its own way
+  // (the browser's page); empty for none.
+  std::function<void(std::uint64_t rows, std::uint64_t bytes)> on_progress;
 };
 
 // The exit status: the worst thing that happened.

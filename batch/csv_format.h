@@ -20,7 +20,7 @@ class CsvQuoting {
   // Whether `text` holds the delimiter, a quote or a line break.
   bool HoldsSpecial(std::string_view text) const;
 
-  char delimiter_;
+  [[maybe_unused]] char delimiter_;  // read by the SSE2 search alone (none in WebAssembly)
   std::array<bool, 256> special_{};
 };
 

@@ -1,0 +1,67 @@
+// The batch in the browser: the same run as the command line's, called by
+// the worker's script (worker_main.js) in a Web Worker, one run at a time
+// on the worker's own thread. The input File is mounted read-only under
+// /input; the results and the report go out as streams (files_web.cpp);
+// the messages come back whole at the end, as the program writes them.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "batch/batch_run.h"
+
+namespace {
+
+// The folder the page's File is mounted in; the run reads it by its bare
+// name from there, so that messages and the report name the file as the
+// user knows it, not by a path of the worker's.
+constexpr char kInputFolder[] = "/input";
+
+EM_JS(void, MountInput, (), {
+  try {
+    FS.mkdir('/input');
+  } catch (e) {
+  }
+  FS.mount(WORKERFS, {files : [Module['input']]}, '/input');
+});
+EM_JS(void, UnmountInput, (), { FS.unmount('/input'); });
+EM_JS(void, TellProgress, (double rows, double bytes), { Module['progress'](rows, bytes); });
+EM_JS(void, TellMessages, (const char* text), { Module['messages'](UTF8ToString(text)); });
+
+}  // namespace
+
+extern "C" {
+
+// Runs the batch over Module.input (a File named `input_name`) and gives
+// its exit status. `format` is "csv" or "json"; an empty `delimiter` or `decimal_mark` is
+// left to the program (detected from the header; the browser's language),
+// an empty `encoding` is UTF-8 (or what a byte order mark names). The
+// results go to the output named "results", the report to "report".
+EMSCRIPTEN_KEEPALIVE int RunWebBatch(const char* input_name, const char* format, const char* delimiter, const char* decimal_mark,
+                                     const char* encoding) {
+  batch::Options options;
+  options.input = input_name;
+  options.output = "results";
+  options.report = "report";
+  options.format = std::string(format) == "json" ? batch::OutputFormat::Json : batch::OutputFormat::Csv;
+  if (*delimiter != '\0') options.delimiter = *delimiter;
+  if (*decimal_mark != '\0') options.decimal_mark = *decimal_mark;
+  options.encoding = encoding;
+  options.jobs = 1;
+  options.on_progress = [](std::uint64_t rows, std::uint64_t bytes) {
+    TellProgress(static_cast<double>(rows), static_cast<double>(bytes));
+  };
+
+  MountInput();
+  ::chdir(kInputFolder);
+  std::ostringstream messages;
+  const int status = batch::RunBatch(options, messages);
+  ::chdir("/");
+  UnmountInput();
+  TellMessages(messages.str().c_str());
+  return status;
+}
+
+}  // extern "C"

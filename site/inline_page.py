@@ -8,7 +8,8 @@ and the icons written into the one file, so that it opens from disk
         --script tessavo.js --assets SITE_DIR --out single/tessavo.html
 
 What only a served site has is left out: elements marked data-site (the
-web manifest, the service worker's registration). Files that the style or
+web manifest, the service worker's registration, the link to the batch's
+page). Files that the style or
 the page name (url(...), an icon's href) are read from the assets folder and
 become data: URLs.
 """
@@ -77,6 +78,7 @@ def main():
     # What a served site alone has, whole elements with their line.
     page = re.sub(r"[ \t]*<link\b[^>]*\bdata-site\b[^>]*>\n?", "", page)
     page = re.sub(r"[ \t]*<script\b[^>]*\bdata-site\b[^>]*>.*?</script>\n?", "", page, flags=re.S)
+    page = re.sub(r"[ \t]*<nav\b[^>]*\bdata-site\b[^>]*>.*?</nav>\n?", "", page, flags=re.S)
 
     # The style sheet and the script, by the names the page gives them;
     # functions as replacements, so that nothing in them is read as a

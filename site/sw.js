@@ -12,6 +12,9 @@
 const SCOPE = self.registration.scope;
 const CACHE = 'tessavo-@SITE_CONTENT_HASH@ ' + SCOPE;
 const FILES = [@SITE_PRECACHE@];
+// The batch's page and its module, kept once that page asks (below): a
+// visitor of the calculator alone never downloads them.
+const BATCH_FILES = [@SITE_BATCH_FILES@];
 
 // Each file asked of the server with the browser's HTTP cache revalidated
 // ('no-cache'), so that a new worker never stores a stale copy from an older
@@ -34,6 +37,16 @@ self.addEventListener('activate', (event) => {
         names.filter((name) => name.startsWith('tessavo-') && name.endsWith(' ' + SCOPE) && name !== CACHE)
           .map((name) => caches.delete(name))))
       .then(() => self.clients.claim()));
+});
+
+// The batch's page posts 'keep-batch' each time it opens: whatever of its
+// files the cache lacks (all of them after a first visit, or after a new
+// version replaced the cache) is fetched once, as at install.
+self.addEventListener('message', (event) => {
+  if (event.data !== 'keep-batch') return;
+  event.waitUntil(
+    caches.open(CACHE).then((cache) => Promise.all(BATCH_FILES.map((file) =>
+      cache.match(file).then((kept) => kept || cache.add(new Request(file, { cache: 'no-cache' })))))));
 });
 
 // Cache first: whatever is in the cache is answered from it without asking

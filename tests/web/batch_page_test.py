@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""web.batch_page: the batch's page (many.html) as a user meets it, in
+headless chromium.
+
+    /usr/bin/python3 batch_page_test.py SITE_DIR SHARED_DIR
+
+SHARED_DIR is tests/batch/shared: every case of its cases.json is given to
+the page through the file input, with the options its arguments name, once
+for CSV and once for JSON; the download must hold exactly the expected
+bytes, the messages must be the program's (expected/NAME.err), and a case
+whose output is refused must offer no download. Also: a malformed row is
+named with its line; a run asks the network for nothing; every control
+has an accessible name in the browser's accessibility tree.
+"""
+
+import json
+import os
+import sys
+import tempfile
+
+import web_session
+
+# Cases the page cannot play, each with the reason; none so far: every
+# option the cases use (-m, -d, -e) has its select, with every value they
+# give.
+NOT_EXPRESSIBLE = {}
+
+
+def case_options(args):
+    """The page's options for a case's arguments; None with the reason when
+    some argument has no control of the page."""
+    options = {}
+    words = list(args)
+    while words:
+        flag = words.pop(0)
+        if flag not in batch_session.OPTION_SELECTS or not words:
+            return None, f"no control for {flag}"
+        options[batch_session.OPTION_SELECTS[flag]] = words.pop(0)
+    return options, None
+
+
+def selectable(driver, options):
+    from selenium.webdriver.common.by import By
+    for select, value in options.items():
+        values = [o.get_attribute("value") for o in driver.find_elements(By.CSS_SELECTOR, f"#{select} option")]
+        if value not in values:
+            return f"the {select} select offers no {value!r}"
+    return None
+
+
+def check_shared_set(driver, shared):
+    cases = json.load(open(os.path.join(shared, "cases.json"), encoding="utf-8"))["cases"]
+    failures = []
+    played = 0
+    for case in cases:
+        if case["name"] in NOT_EXPRESSIBLE:
+            continue
+        options, reason = case_options(case["args"])
+        reason = reason or selectable(driver, options)
+        assert reason is None, f"{case['name']}: {reason}; list it in NOT_EXPRESSIBLE with the reason"
+        path = os.path.join(shared, "inputs", case["input"])
+        stem = os.path.splitext(case["input"])[0]
+        err_path = os.path.join(shared, "expected", case["name"] + ".err")
+        expected_messages = [line.removeprefix("tessavo-batch: ")
+                             for line in open(err_path, encoding="utf-8").read().splitlines()]
+        for output_format in ("csv", "json"):
+            batch_session.run(driver, path, options, output_format)
+            offered = batch_session.downloads(driver)
+            where = f"{case['name']} ({output_format})"
+            if batch_session.messages(driver) != expected_messages:
+                failures.append(f"{where}: messages {batch_session.messages(driver)!r}, "
+                                f"expected {expected_messages!r}")
+            results = f"{stem}-results.{output_format}"
+            if case.get("output", True):
+                if results not in offered:
+                    failures.append(f"{where}: no download {results} among {sorted(offered)}")
+                    continue
+                expected = open(os.path.join(shared, "expected", f"{case['name']}.{output_format}"), "rb").read()
+                got = batch_session.blob_bytes(driver, offered[results])
+                if got != expected:
+                    failures.append(f"{where}: {len(got)} bytes differ from the expected {len(expected)}")
+                if f"{stem}-report.html" not in offered:
+                    failures.append(f"{where}: no report offered")
+            elif offered:
+                failures.append(f"{where}: output refused, yet the page offers {sorted(offered)}")
+            played += 1
+    assert not failures, "\n".join(failures)
+    return played
+
+
+def check_malformed_row(driver, folder):
+    """A row short of a field is named with its line, and the rows around
+    it still come out."""
+    path = os.path.join(folder, "ring.csv")
+    with open(path, "w", encoding="utf-8", newline="") as out:
+        out.write("name;tx_power;length\nA;3;10\nB;3\nC;3;20\n")
+    batch_session.run(driver, path, {"mark": ","})
+    named = [m for m in batch_session.messages(driver) if m.startswith("ring.csv:3: ")]
+    assert named == ["ring.csv:3: 2 fields where the header has 3"], batch_session.messages(driver)
+    offered = batch_session.downloads(driver)
+    assert set(offered) == {"ring-results.csv", "ring-report.html"}, offered
+    rows = batch_session.blob_bytes(driver, offered["ring-results.csv"]).decode("utf-8").splitlines()
+    assert [row.split(";")[0] for row in rows[1:]] == ["A", "B", "C"], rows
+    # The report is shown in the page, in a frame that may run nothing.
+    frame = driver.find_element("id", "report")
+    assert frame.get_attribute("src") == offered["ring-report.html"]
+    assert frame.get_attribute("sandbox") == ""
+
+
+def check_no_request_during_run(driver, server, shared):
+    """Once the page has loaded, a run is the browser's alone: the server
+    hears nothing from the start of the run to its end."""
+    batch_session.choose(driver, os.path.join(shared, "inputs", "many_rows.csv"), {"mark": ","})
+    before = list(server.requests)
+    batch_session.start(driver)
+    batch_session.wait_state(driver, "done")
+    assert server.requests == before, f"requests during the run: {server.requests[len(before):]}"
+    assert "many_rows-results.csv" in batch_session.downloads(driver)
+
+
+def check_accessible_names(driver):
+    """Each control the user works has a name a screen reader reads."""
+    tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
+    root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+    controls = ["file", "delimiter", "mark", "encoding", "format", "start", "cancel", "progress", "report"]
+    names = {}
+    for element_id in controls:
+        found = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": f"#{element_id}"})
+        backend = driver.execute_cdp_cmd("DOM.describeNode", {"nodeId": found["nodeId"]})["node"]["backendNodeId"]
+        node = next((n for n in tree["nodes"] if n.get("backendDOMNodeId") == backend and not n.get("ignored")), None)
+        names[element_id] = node and (node.get("name") or {}).get("value")
+    missing = [element_id for element_id, name in names.items() if not name]
+    assert not missing, f"controls without an accessible name: {missing} ({names})"
+    assert names["start"] == "Рассчитать" and names["cancel"] == "Отменить", names
+    for link in driver.find_elements("css selector", "#downloads a"):
+        assert link.text.strip(), "a download link without text"
+    status = driver.find_element("id", "status")
+    assert status.get_attribute("aria-live") == "polite", "the status is no live region"
+    assert status.text, "the end of the run was not announced"
+
+
+def main(site, shared):
+    web_session.skip_unless_browser()
+    global batch_session
+    import batch_session
+
+    with web_session.served(site) as server, web_session.chromium() as driver, \
+            tempfile.TemporaryDirectory(prefix="tessavo-batch-page-") as folder:
+        batch_session.open_page(driver, server)
+        batch_session.wait_batch_kept(driver)
+        check_no_request_during_run(driver, server, shared)
+        played = check_shared_set(driver, shared)
+        check_malformed_row(driver, folder)
+        check_accessible_names(driver)
+    print(f"web.batch_page: {played} runs of the shared set gave the expected bytes; "
+          "messages, requests and names as they should be")
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    sys.exit(main(*sys.argv[1:]))

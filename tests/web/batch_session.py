@@ -1,0 +1,85 @@
+"""What the tests of the batch's page (many.html) share: choosing a file
+and the options as a user does, starting a run, waiting for its end, and
+reading what the page offers (the downloads' bytes, the messages)."""
+
+import base64
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+# The page's <select> for each option of the command line.
+OPTION_SELECTS = {"-m": "mark", "-d": "delimiter", "-e": "encoding"}
+
+
+def open_page(driver, server, timeout=60):
+    """Opens many.html and waits until its worker has loaded the module."""
+    driver.get(server.url("many.html"))
+    WebDriverWait(driver, timeout).until(
+        lambda d: d.execute_script("return document.body.dataset.state") == "idle")
+
+
+def choose(driver, path, options=None, output_format="csv"):
+    """Chooses the file at PATH through the file input, and the options
+    (select id -> value; an option not named is set back to its first)."""
+    driver.find_element(By.ID, "file").send_keys(path)
+    options = options or {}
+    for select in ("delimiter", "mark", "encoding"):
+        Select(driver.find_element(By.ID, select)).select_by_value(options.get(select, ""))
+    Select(driver.find_element(By.ID, "format")).select_by_value(output_format)
+
+
+def start(driver):
+    button = driver.find_element(By.ID, "start")
+    WebDriverWait(driver, 10).until(lambda d: button.is_enabled())
+    button.click()
+
+
+def wait_state(driver, state, timeout=120):
+    WebDriverWait(driver, timeout).until(
+        lambda d: d.execute_script("return document.body.dataset.state") == state,
+        f"the page never reached the state {state}")
+
+
+def run(driver, path, options=None, output_format="csv", timeout=120):
+    choose(driver, path, options, output_format)
+    start(driver)
+    wait_state(driver, "done", timeout)
+
+
+def downloads(driver):
+    """The download links offered: {file name: href}."""
+    return {a.get_attribute("download"): a.get_attribute("href")
+            for a in driver.find_elements(By.CSS_SELECTOR, "#downloads a")}
+
+
+def blob_bytes(driver, href):
+    """The bytes behind a blob: URL of the page, read in the page."""
+    encoded = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        fetch(arguments[0]).then((r) => r.arrayBuffer()).then((buffer) => {
+          const bytes = new Uint8Array(buffer);
+          let text = '';
+          for (let i = 0; i < bytes.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+          done(btoa(text));
+        }, (error) => done('error: ' + error));""", href)
+    assert not encoded.startswith("error: "), encoded
+    return base64.b64decode(encoded)
+
+
+def messages(driver):
+    """The program's messages as the page lists them."""
+    return [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#messages li:not(.none)")]
+
+
+def wait_batch_kept(driver, timeout=60):
+    """Waits until the service worker controls the page and keeps the
+    batch's page, script and module."""
+    WebDriverWait(driver, timeout).until(lambda d: d.execute_script("""
+        return !!navigator.serviceWorker.controller"""))
+    WebDriverWait(driver, timeout).until(lambda d: d.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const files = ['many.html', 'many.js', 'batch_worker.js', 'batch_worker.wasm'];
+        caches.keys().then((names) => Promise.all(names.map((name) => caches.open(name).then(
+            (cache) => Promise.all(files.map((file) => cache.match(file))))))).then(
+            (found) => done(found.some((each) => each.every((response) => !!response))), () => done(false));"""))

@@ -193,6 +193,8 @@
     if (done.report) {
       report.src = link(done.report, base + '-report.html', 'Отчёт (HTML): ' + base + '-report.html');
     }
+    // For the tests and the curious: the module's memory after the run.
+    document.body.dataset.heapBytes = String(done.heapBytes);
     progress.value = done.results ? 1 : 0;
     status.textContent = outcome(done.status, !!done.results);
     results.hidden = false;

@@ -4,9 +4,10 @@
 // time. It posts
 //   {type: 'ready'} once the module can run,
 //   {type: 'progress', rows, bytes} now and then during a run,
-//   {type: 'done', status, messages, results, report} at its end: the exit
-//     status, the program's messages (one a line), and the results and the
-//     report as Blobs, or null for an output the run did not complete,
+//   {type: 'done', status, messages, results, report, heapBytes} at its
+//     end: the exit status, the program's messages (one a line), the
+//     results and the report as Blobs, or null for an output the run did
+//     not complete, and the size of the module's memory,
 //   {type: 'failed', message} when the module cannot load or a run breaks.
 // The page stops a run by ending the worker; there is nothing to clean up.
 (function () {
@@ -87,6 +88,9 @@
         messages: messages,
         results: closed.results || null,
         report: closed.report || null,
+        // The module's memory after the run: it grows with the longest
+        // line and the report's kept rows, never with the outputs.
+        heapBytes: Module['HEAPU8'].length,
       });
     };
     postMessage({ type: 'ready' });

@@ -4,9 +4,10 @@ Cancel, and the page is ready for the next run.
 
     /usr/bin/python3 batch_cancel_test.py SITE_DIR
 
-A file of 10^5 generated links is run; once the progress bar has moved,
-Cancel is pressed: the page must say so, offer no download and show no
-results, and then run a small file to its end.
+A file of 10^6 generated links is run (some seconds even on a fast
+machine, so that Cancel always comes in the middle of it); once the
+progress bar has moved, Cancel is pressed: the page must say so, offer no
+download and show no results, and then run a small file to its end.
 """
 
 import os
@@ -15,7 +16,7 @@ import tempfile
 
 import web_session
 
-ROWS = 100_000
+ROWS = 1_000_000
 
 
 def write_links(path, rows):

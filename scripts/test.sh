@@ -16,8 +16,9 @@
 #   web      the number core and the page built for WebAssembly with
 #            emscripten: the core's tests under node, its record compared with
 #            those of x86-64, the page driven in headless chromium;
-#   fuzz     the parse fuzzer for about a minute, the format fuzzer for half
-#            that (FUZZ_SECONDS, FORMAT_FUZZ_SECONDS, CSV_FUZZ_SECONDS).
+#   fuzz     the parse fuzzer for about a minute, the format fuzzer and the
+#            batch's CSV reader fuzzer for half that each (FUZZ_SECONDS,
+#            FORMAT_FUZZ_SECONDS, CSV_FUZZ_SECONDS).
 # Each stage prints its wall time at its end, and a summary of all follows.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -209,9 +210,9 @@ title() {
     asan) echo "clang: number core and batch program under AddressSanitizer and UBSan" ;;
     soft) echo "g++: everything with the software extended arithmetic" ;;
     arm64) echo "ARM64 under qemu: the number core cross-built, its tests, the same records as on x86-64" ;;
-    windows) echo "Windows (MinGW-w64) under Wine: the core on x87 and software arithmetic, the window, the packages" ;;
+    windows) echo "Windows (MinGW-w64) under Wine: the core on x87 and software arithmetic, the window, tessavo-batch.exe, the packages" ;;
     web) echo "WebAssembly (emscripten): the number core under node, its records against x86-64, the page in headless chromium" ;;
-    fuzz) echo "clang: parse fuzzer, ${fuzz_seconds} s; format fuzzer, ${format_fuzz_seconds} s" ;;
+    fuzz) echo "clang: parse fuzzer, ${fuzz_seconds} s; format fuzzer, ${format_fuzz_seconds} s; CSV reader fuzzer, ${csv_fuzz_seconds} s" ;;
   esac
 }
 

@@ -139,10 +139,10 @@ std::string EncodingHint(const EncodingGuess& guess, const std::string& used) {
 class Run final : public CsvRecordSink {
  public:
   Run(const Options& options, char delimiter, std::ostream& diagnostics, InputFile& input, const TextSource& source,
-      OutputFile& output, OutputFile* report)
+      OutputFile& output, OutputFile* report, OutputFile* json_also)
       : options_(options), delimiter_(delimiter), encoding_(source.Name()), source_(source),
         diagnostics_(diagnostics), input_(input), output_(output),
-        report_file_(report), progress_(stderr, options.progress, input.Size()),
+        report_file_(report), json_also_file_(json_also), progress_(stderr, options.progress, input.Size()),
         chunk_rows_(report != nullptr ? std::min(options.chunk_rows, kReportChunkRows) : options.chunk_rows) {}
 
   // A field that is not valid text (in the input's encoding) is kept with
@@ -220,6 +220,11 @@ class Run final : public CsvRecordSink {
     std::string end;
     format_->End(tally_.rows > 0, end);
     output_.Write(end);
+    if (json_also_) {
+      end.clear();
+      json_also_->End(tally_.rows > 0, end);
+      json_also_file_->Write(end);
+    }
     if (report_) {
       end.clear();
       page_->End(tally_, budget::DecimalMark(), end);
@@ -269,6 +274,7 @@ class Run final : public CsvRecordSink {
 
     if (options_.format == OutputFormat::Json) format_ = std::make_unique<JsonFormat>(*layout_);
     else format_ = std::make_unique<CsvFormat>(*layout_, delimiter_);
+    if (json_also_file_ != nullptr) json_also_ = std::make_unique<JsonFormat>(*layout_);
     if (report_file_ != nullptr) {
       report_ = std::make_unique<HtmlReport>(*layout_, input_.Name());
       page_ = std::make_unique<ReportPage>(*report_);
@@ -277,16 +283,22 @@ class Run final : public CsvRecordSink {
     std::string start;
     format_->Start(start);
     output_.Write(start);
+    if (json_also_) {
+      start.clear();
+      json_also_->Start(start);
+      json_also_file_->Write(start);
+    }
 
     const std::size_t workers = std::max<std::size_t>(options_.jobs, 1);
     scratch_.resize(workers);
     pipeline_ = std::make_unique<Pipeline>(
         workers,
         [this](Chunk& chunk, std::size_t worker) {
-          ProcessChunk(chunk, *layout_, *format_, report_.get(), scratch_[worker]);
+          ProcessChunk(chunk, *layout_, *format_, json_also_.get(), report_.get(), scratch_[worker]);
         },
         [this](Chunk& chunk) {
           output_.Write(chunk.output);
+          if (json_also_) json_also_file_->Write(chunk.json_output);
           if (page_) page_->Add(chunk.report);
           tally_ += chunk.tally;
           NameRows(chunk);
@@ -385,10 +397,12 @@ class Run final : public CsvRecordSink {
   InputFile& input_;
   OutputFile& output_;
   OutputFile* report_file_;
+  OutputFile* json_also_file_;
   Progress progress_;
   std::size_t chunk_rows_;
   std::unique_ptr<Layout> layout_;
   std::unique_ptr<RowFormat> format_;
+  std::unique_ptr<RowFormat> json_also_;  // the rows also as JSON, when asked for
   std::unique_ptr<HtmlReport> report_;
   std::unique_ptr<ReportPage> page_;  // written whole at the end
   std::vector<RowScratch> scratch_;
@@ -438,6 +452,18 @@ void RefuseOverlappingFiles(const InputFile& input, const Options& options) {
     throw IoError("the report " + options.report + " is standard output; the report must be a file");
 }
 
+// The rows also as JSON (the browser's page asks for both from one run):
+// a file of its own, like the report.
+void RefuseOverlappingJson(const InputFile& input, const Options& options) {
+  if (options.json_also.empty()) return;
+  const std::optional<FileIdentity> in = input.Identity();
+  const std::optional<FileIdentity> json = RegularFileAt(options.json_also);
+  if ((in && json && *in == *json) || NamesStandardOutput(options.json_also) ||
+      NameOneFile(options.json_also, options.output) ||
+      (!options.report.empty() && NameOneFile(options.json_also, options.report)))
+    throw IoError("the JSON rows " + options.json_also + " name the input or another output; write them elsewhere");
+}
+
 }  // namespace
 
 int RunBatch(const Options& options, std::ostream& diagnostics) {
@@ -450,13 +476,16 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
   std::unique_ptr<InputFile> input;
   std::unique_ptr<OutputFile> output;
   std::unique_ptr<OutputFile> report;
+  std::unique_ptr<OutputFile> json_also;
   std::unique_ptr<Run> run;
   try {
     input = std::make_unique<InputFile>(options.input);
     RefuseOverlappingFiles(*input, options);
+    RefuseOverlappingJson(*input, options);
     TextSource source(*input, options.encoding);
     output = std::make_unique<OutputFile>(options.output);
     if (!options.report.empty()) report = std::make_unique<OutputFile>(options.report);
+    if (!options.json_also.empty()) json_also = std::make_unique<OutputFile>(options.json_also);
 
     // The head of the input, up to the end of the header line (the first
     // non-blank one after a `sep=` line), names the delimiter.
@@ -475,7 +504,8 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     const std::optional<SepLine> sep = ReadSepLine(first, source.Ended());
     if (sep) first.remove_prefix(sep->length);
     const char delimiter = options.delimiter ? *options.delimiter : sep ? sep->delimiter : DetectDelimiter(first);
-    run = std::make_unique<Run>(options, delimiter, diagnostics, *input, source, *output, report.get());
+    run = std::make_unique<Run>(options, delimiter, diagnostics, *input, source, *output, report.get(),
+                                json_also.get());
 
     CsvReader reader(delimiter, kMaxHeaderColumns + 1, *run);
     if (sep) reader.StartAtLine(2);
@@ -501,6 +531,7 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     // Without a header no row was written: the old outputs stay.
     if (!run->started()) return kInputMalformed;
     output->Close();
+    if (json_also) json_also->Close();
     if (report) report->Close();
     return StatusOf(run->tally(), cut_short);
   } catch (const HeaderError& error) {

@@ -17,6 +17,7 @@ struct Options {
   std::string input = "-";   // a path, or "-" for standard input
   std::string output = "-";  // a path, or "-" for standard output
   std::string report;        // the report page's path; empty for none
+  std::string json_also;     // the result rows also as JSON to this path, from the same run; empty for none
   OutputFormat format = OutputFormat::Csv;
   std::optional<char> delimiter;     // empty: detected from the header
   std::optional<char> decimal_mark;  // empty: from the locale, as the window reads it

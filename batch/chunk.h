@@ -61,6 +61,7 @@ struct Chunk {
 
   // Filled by the worker.
   std::string output;
+  std::string json_output;  // the same rows as JSON, when the run writes them too
   ReportPart report;
   Tally tally;
   // The malformed and failing rows, in input order; failing ones up to a
@@ -73,6 +74,7 @@ struct Chunk {
     field_ends.clear();
     size = 0;
     output.clear();
+    json_output.clear();
     report.clear();
     tally = {};
     messages.clear();

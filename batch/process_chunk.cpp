@@ -11,8 +11,8 @@ void FillTexts(const Chunk& chunk, const Chunk::Entry& entry, const Layout& layo
   }
 }
 
-void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const HtmlReport* report,
-                  RowScratch& scratch) {
+void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const RowFormat* json_also,
+                  const HtmlReport* report, RowScratch& scratch) {
   for (std::size_t i = 0; i < chunk.size; ++i) {
     const Chunk::Entry& entry = chunk.entries[i];
     OutputRow row{&chunk, &entry, nullptr, chunk.first_row + i == 0};
@@ -31,6 +31,7 @@ void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, c
       if (!scratch.result.warning.empty()) ++chunk.tally.warned;
     }
     format.Row(row, chunk.output);
+    if (json_also != nullptr) json_also->Row(row, chunk.json_output);
     if (report != nullptr) report->Row(row, scratch.texts, chunk.report);
   }
 }

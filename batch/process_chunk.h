@@ -22,9 +22,9 @@ struct RowScratch {
 void FillTexts(const Chunk& chunk, const Chunk::Entry& entry, const Layout& layout, budget::FieldTexts& texts);
 
 // Runs each row of the chunk and fills its output, report, tally and the
-// messages of its malformed and failing rows.
-// `report` may be null.
-void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const HtmlReport* report,
-                  RowScratch& scratch);
+// messages of its malformed and failing rows. `json_also` (the rows also as
+// JSON, into json_output) and `report` may be null.
+void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const RowFormat* json_also,
+                  const HtmlReport* report, RowScratch& scratch);
 
 }  // namespace batch

@@ -112,7 +112,8 @@
     run = {
       file: file,
       options: {
-        format: $('format').value,
+        // The rows as CSV and as JSON, from one run.
+        format: 'both',
         delimiter: $('delimiter').value,
         decimalMark: $('mark').value,
         encoding: $('encoding').value,
@@ -174,7 +175,6 @@
     const finished = run;
     run = null;
     const base = finished.file.name.replace(/\.[^.]*$/, '') || finished.file.name;
-    const format = finished.options.format === 'json' ? 'json' : 'csv';
     for (const line of done.messages.split('\n')) {
       if (!line) continue;
       const item = document.createElement('li');
@@ -187,9 +187,8 @@
       item.className = 'none';
       messages.appendChild(item);
     }
-    if (done.results) {
-      link(done.results, base + '-results.' + format, 'Результаты (' + format.toUpperCase() + '): ' + base + '-results.' + format);
-    }
+    if (done.results) link(done.results, base + '-results.csv', 'Результаты (CSV): ' + base + '-results.csv');
+    if (done.resultsJson) link(done.resultsJson, base + '-results.json', 'Результаты (JSON): ' + base + '-results.json');
     if (done.report) {
       report.src = link(done.report, base + '-report.html', 'Отчёт (HTML): ' + base + '-report.html');
     }

@@ -35,7 +35,9 @@ EM_JS(void, TellMessages, (const char* text), { Module['messages'](UTF8ToString(
 extern "C" {
 
 // Runs the batch over Module.input (a File named `input_name`) and gives
-// its exit status. `format` is "csv" or "json"; an empty `delimiter` or `decimal_mark` is
+// its exit status. `format` is "csv", "json", or "both": the rows as CSV to
+// "results" and as JSON to "results-json" from the one run; an empty
+// `delimiter` or `decimal_mark` is
 // left to the program (detected from the header; the browser's language),
 // an empty `encoding` is UTF-8 (or what a byte order mark names). The
 // results go to the output named "results", the report to "report".
@@ -46,6 +48,7 @@ EMSCRIPTEN_KEEPALIVE int RunWebBatch(const char* input_name, const char* format,
   options.output = "results";
   options.report = "report";
   options.format = std::string(format) == "json" ? batch::OutputFormat::Json : batch::OutputFormat::Csv;
+  if (std::string(format) == "both") options.json_also = "results-json";
   if (*delimiter != '\0') options.delimiter = *delimiter;
   if (*decimal_mark != '\0') options.decimal_mark = *decimal_mark;
   options.encoding = encoding;

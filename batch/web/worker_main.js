@@ -4,10 +4,11 @@
 // time. It posts
 //   {type: 'ready'} once the module can run,
 //   {type: 'progress', rows, bytes} now and then during a run,
-//   {type: 'done', status, messages, results, report, heapBytes} at its
-//     end: the exit status, the program's messages (one a line), the
-//     results and the report as Blobs, or null for an output the run did
-//     not complete, and the size of the module's memory,
+//   {type: 'done', status, messages, results, resultsJson, report,
+//     heapBytes} at its end: the exit status, the program's messages (one
+//     a line), the results (and with the format "both" the same rows as
+//     JSON) and the report as Blobs, or null for an output the run did not
+//     complete, and the size of the module's memory,
 //   {type: 'failed', message} when the module cannot load or a run breaks.
 // The page stops a run by ending the worker; there is nothing to clean up.
 (function () {
@@ -47,7 +48,9 @@
     closeOutput(id) {
       const output = open.get(id);
       open.delete(id);
-      const type = output.name === 'report' ? TYPES.report : TYPES[format];
+      const type = output.name === 'report' ? TYPES.report
+                   : output.name === 'results-json' ? TYPES.json
+                   : TYPES[format === 'json' ? 'json' : 'csv'];
       closed[output.name] = new Blob(output.blobs.concat(output.pieces), { type: type });
     },
     dropOutput(id) {
@@ -71,7 +74,7 @@
       closed = {};
       messages = '';
       progressAt = performance.now();
-      format = run.format === 'json' ? 'json' : 'csv';
+      format = run.format === 'json' || run.format === 'both' ? run.format : 'csv';
       Module['input'] = run.file;
       let status;
       try {
@@ -87,6 +90,7 @@
         status: status,
         messages: messages,
         results: closed.results || null,
+        resultsJson: closed['results-json'] || null,
         report: closed.report || null,
         // The module's memory after the run: it grows with the longest
         // line and the report's kept rows, never with the outputs.

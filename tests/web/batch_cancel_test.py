@@ -67,7 +67,7 @@ def main(site):
         # Ready again: a fresh worker runs the next file to its end.
         batch_session.run(driver, small_file, {"mark": ","})
         offered = batch_session.downloads(driver)
-        assert set(offered) == {"small-results.csv", "small-report.html"}, offered
+        assert set(offered) == {"small-results.csv", "small-results.json", "small-report.html"}, offered
         rows = batch_session.blob_bytes(driver, offered["small-results.csv"]).decode("utf-8").splitlines()
         assert len(rows) == 4, rows
     print(f"web.batch_cancel: cancelled at {rows_shown}; the next run ended with its results")

@@ -49,7 +49,7 @@ def main(site):
                 out.write("name;tx_power;length\nA;3;10\nB;3;20\n")
             batch_session.run(driver, path, {"mark": ","})
             offered = batch_session.downloads(driver)
-            assert set(offered) == {"ring-results.csv", "ring-report.html"}, offered
+            assert set(offered) == {"ring-results.csv", "ring-results.json", "ring-report.html"}, offered
             rows = batch_session.blob_bytes(driver, offered["ring-results.csv"]).decode("utf-8").splitlines()
             assert [row.split(";")[0] for row in rows] == ["name", "A", "B"], rows
     finally:

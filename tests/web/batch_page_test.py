@@ -63,27 +63,29 @@ def check_shared_set(driver, shared):
         err_path = os.path.join(shared, "expected", case["name"] + ".err")
         expected_messages = [line.removeprefix("tessavo-batch: ")
                              for line in open(err_path, encoding="utf-8").read().splitlines()]
-        for output_format in ("csv", "json"):
-            batch_session.run(driver, path, options, output_format)
-            offered = batch_session.downloads(driver)
-            where = f"{case['name']} ({output_format})"
-            if batch_session.messages(driver) != expected_messages:
-                failures.append(f"{where}: messages {batch_session.messages(driver)!r}, "
-                                f"expected {expected_messages!r}")
-            results = f"{stem}-results.{output_format}"
-            if case.get("output", True):
+        # One run gives the rows as CSV and as JSON.
+        batch_session.run(driver, path, options)
+        offered = batch_session.downloads(driver)
+        where = case["name"]
+        if batch_session.messages(driver) != expected_messages:
+            failures.append(f"{where}: messages {batch_session.messages(driver)!r}, "
+                            f"expected {expected_messages!r}")
+        if case.get("output", True):
+            for output_format in ("csv", "json"):
+                results = f"{stem}-results.{output_format}"
                 if results not in offered:
                     failures.append(f"{where}: no download {results} among {sorted(offered)}")
                     continue
                 expected = open(os.path.join(shared, "expected", f"{case['name']}.{output_format}"), "rb").read()
                 got = batch_session.blob_bytes(driver, offered[results])
                 if got != expected:
-                    failures.append(f"{where}: {len(got)} bytes differ from the expected {len(expected)}")
-                if f"{stem}-report.html" not in offered:
-                    failures.append(f"{where}: no report offered")
-            elif offered:
-                failures.append(f"{where}: output refused, yet the page offers {sorted(offered)}")
-            played += 1
+                    failures.append(f"{where} ({output_format}): {len(got)} bytes differ from the expected "
+                                    f"{len(expected)}")
+            if f"{stem}-report.html" not in offered:
+                failures.append(f"{where}: no report offered")
+        elif offered:
+            failures.append(f"{where}: output refused, yet the page offers {sorted(offered)}")
+        played += 1
     assert not failures, "\n".join(failures)
     return played
 
@@ -98,7 +100,7 @@ def check_malformed_row(driver, folder):
     named = [m for m in batch_session.messages(driver) if m.startswith("ring.csv:3: ")]
     assert named == ["ring.csv:3: 2 fields where the header has 3"], batch_session.messages(driver)
     offered = batch_session.downloads(driver)
-    assert set(offered) == {"ring-results.csv", "ring-report.html"}, offered
+    assert set(offered) == {"ring-results.csv", "ring-results.json", "ring-report.html"}, offered
     rows = batch_session.blob_bytes(driver, offered["ring-results.csv"]).decode("utf-8").splitlines()
     assert [row.split(";")[0] for row in rows[1:]] == ["A", "B", "C"], rows
     # The report is shown in the page, in a frame that may run nothing.
@@ -122,7 +124,7 @@ def check_accessible_names(driver):
     """Each control the user works has a name a screen reader reads."""
     tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
     root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
-    controls = ["file", "delimiter", "mark", "encoding", "format", "start", "cancel", "progress", "report"]
+    controls = ["file", "delimiter", "mark", "encoding", "start", "cancel", "progress", "report"]
     names = {}
     for element_id in controls:
         found = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": f"#{element_id}"})

@@ -18,14 +18,13 @@ def open_page(driver, server, timeout=60):
         lambda d: d.execute_script("return document.body.dataset.state") == "idle")
 
 
-def choose(driver, path, options=None, output_format="csv"):
+def choose(driver, path, options=None):
     """Chooses the file at PATH through the file input, and the options
     (select id -> value; an option not named is set back to its first)."""
     driver.find_element(By.ID, "file").send_keys(path)
     options = options or {}
     for select in ("delimiter", "mark", "encoding"):
         Select(driver.find_element(By.ID, select)).select_by_value(options.get(select, ""))
-    Select(driver.find_element(By.ID, "format")).select_by_value(output_format)
 
 
 def start(driver):
@@ -40,8 +39,8 @@ def wait_state(driver, state, timeout=120):
         f"the page never reached the state {state}")
 
 
-def run(driver, path, options=None, output_format="csv", timeout=120):
-    choose(driver, path, options, output_format)
+def run(driver, path, options=None, timeout=120):
+    choose(driver, path, options)
     start(driver)
     wait_state(driver, "done", timeout)
 

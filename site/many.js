@@ -175,12 +175,18 @@
     const finished = run;
     run = null;
     const base = finished.file.name.replace(/\.[^.]*$/, '') || finished.file.name;
-    for (const line of done.messages.split('\n')) {
-      if (!line) continue;
+    // Each message in Russian, as the page speaks; the program's own words
+    // beside it, for a user who reports it or searches for it.
+    const russian = (done.russianMessages || '').split('\n');
+    done.messages.split('\n').forEach((line, index) => {
+      if (!line) return;
       const item = document.createElement('li');
-      item.textContent = line.startsWith(PROGRAM_PREFIX) ? line.slice(PROGRAM_PREFIX.length) : line;
+      const original = line.startsWith(PROGRAM_PREFIX) ? line.slice(PROGRAM_PREFIX.length) : line;
+      item.textContent = russian[index] || original;
+      item.title = original;
+      item.dataset.original = original;
       messages.appendChild(item);
-    }
+    });
     if (!messages.firstChild) {
       const item = document.createElement('li');
       item.textContent = 'Сообщений нет.';

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "batch/batch_run.h"
+#include "batch/russian_messages.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ EM_JS(void, MountInput, (), {
 });
 EM_JS(void, UnmountInput, (), { FS.unmount('/input'); });
 EM_JS(void, TellProgress, (double rows, double bytes), { Module['progress'](rows, bytes); });
-EM_JS(void, TellMessages, (const char* text), { Module['messages'](UTF8ToString(text)); });
+EM_JS(void, TellMessages, (const char* text, const char* russian), {
+  Module['messages'](UTF8ToString(text), UTF8ToString(russian));
+});
 
 }  // namespace
 
@@ -63,7 +66,11 @@ EMSCRIPTEN_KEEPALIVE int RunWebBatch(const char* input_name, const char* format,
   const int status = batch::RunBatch(options, messages);
   ::chdir("/");
   UnmountInput();
-  TellMessages(messages.str().c_str());
+  // The page is Russian: each line in Russian beside the program's own.
+  std::string russian;
+  std::istringstream lines(messages.str());
+  for (std::string line; std::getline(lines, line);) russian += batch::RussianMessage(line) + "\n";
+  TellMessages(messages.str().c_str(), russian.c_str());
   return status;
 }
 

@@ -29,6 +29,7 @@
   let nextOutput = 1;
   let closed = {};
   let messages = '';
+  let russianMessages = '';
   let progressAt = 0;
   let format = 'csv';
 
@@ -62,8 +63,9 @@
       progressAt = now;
       postMessage({ type: 'progress', rows: rows, bytes: bytes });
     },
-    messages(text) {
+    messages(text, russian) {
       messages = text;
+      russianMessages = russian;
     },
   };
 
@@ -73,6 +75,7 @@
       const run = event.data;
       closed = {};
       messages = '';
+      russianMessages = '';
       progressAt = performance.now();
       format = run.format === 'json' || run.format === 'both' ? run.format : 'csv';
       Module['input'] = run.file;
@@ -89,6 +92,7 @@
         type: 'done',
         status: status,
         messages: messages,
+        russianMessages: russianMessages,
         results: closed.results || null,
         resultsJson: closed['results-json'] || null,
         report: closed.report || null,

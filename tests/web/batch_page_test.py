@@ -99,6 +99,9 @@ def check_malformed_row(driver, folder):
     batch_session.run(driver, path, {"mark": ","})
     named = [m for m in batch_session.messages(driver) if m.startswith("ring.csv:3: ")]
     assert named == ["ring.csv:3: 2 fields where the header has 3"], batch_session.messages(driver)
+    # Shown in Russian, like the rest of the page, file and line kept.
+    shown = [m for m in batch_session.shown_messages(driver) if m.startswith("ring.csv:3: ")]
+    assert shown == ["ring.csv:3: полей 2, а в заголовке 3"], batch_session.shown_messages(driver)
     offered = batch_session.downloads(driver)
     assert set(offered) == {"ring-results.csv", "ring-results.json", "ring-report.html"}, offered
     rows = batch_session.blob_bytes(driver, offered["ring-results.csv"]).decode("utf-8").splitlines()

@@ -67,7 +67,14 @@ def blob_bytes(driver, href):
 
 
 def messages(driver):
-    """The program's messages as the page lists them."""
+    """The program's messages as the program writes them (each item's
+    original, beside the Russian the page shows)."""
+    return [li.get_attribute("data-original")
+            for li in driver.find_elements(By.CSS_SELECTOR, "#messages li:not(.none)")]
+
+
+def shown_messages(driver):
+    """The messages as the page shows them, in Russian."""
     return [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#messages li:not(.none)")]
 
 

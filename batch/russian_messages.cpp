@@ -1,0 +1,176 @@
+#include "batch/russian_messages.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/html_report.h"
+
+namespace batch {
+namespace {
+
+constexpr std::string_view kProgram = "tessavo-batch: ";
+
+// Matches `text` against `shape`, whose "{}" stand for texts of any length
+// (the first place the literal after it is found ends each); the texts in
+// order, or nothing when the shape does not fit.
+std::optional<std::vector<std::string_view>> Match(std::string_view text, std::string_view shape) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t hole = shape.find("{}");
+    const std::string_view literal = shape.substr(0, hole);
+    if (text.substr(0, literal.size()) != literal) return std::nullopt;
+    text.remove_prefix(literal.size());
+    if (hole == std::string_view::npos) {
+      if (!text.empty()) return std::nullopt;
+      return parts;
+    }
+    shape.remove_prefix(hole + 2);
+    const std::string_view next = shape.substr(0, shape.find("{}"));
+    if (next.empty()) {  // the last hole takes the rest
+      parts.push_back(text);
+      text = {};
+      continue;
+    }
+    const std::size_t end = text.find(next);
+    if (end == std::string_view::npos) return std::nullopt;
+    parts.push_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+}
+
+// Fills the "{}" of `russian` with `parts` in order.
+std::string Fill(std::string_view russian, const std::vector<std::string_view>& parts) {
+  std::string out;
+  std::size_t next = 0;
+  for (;;) {
+    const std::size_t hole = russian.find("{}");
+    out.append(russian.substr(0, hole));
+    if (hole == std::string_view::npos) return out;
+    if (next < parts.size()) out.append(parts[next++]);
+    russian.remove_prefix(hole + 2);
+  }
+}
+
+struct Shape {
+  std::string_view english;
+  std::string_view russian;
+};
+
+// The causes of a failing link (failure_cause.cpp), and the steps named.
+constexpr std::array kCauses = {
+    Shape{"column {}: missing, and its start text \"{}\" is no number with the decimal mark '{}'",
+          "столбец {}: его нет, а его начальный текст \"{}\" не число с десятичным знаком «{}»"},
+    Shape{"column {}: \"{}\" is no number with the decimal mark '{}'",
+          "столбец {}: \"{}\" не число с десятичным знаком «{}»"},
+    Shape{"{} times {}: {}", "{}, умноженное на {}: {}"},
+    Shape{"the total loss, held as a double: {}", "суммарные потери (в двойной точности): {}"},
+    Shape{"tx_power minus rx_sensitivity: {}", "tx_power минус rx_sensitivity: {}"},
+    Shape{"the power budget minus margin: {}", "бюджет мощности минус запас: {}"},
+    Shape{"the balance: {}", "итог: {}"},
+    Shape{"the calculation failed", "расчёт не удался"},
+};
+
+constexpr std::array kMathErrors = {
+    Shape{"Floating point overflow", "переполнение"},
+    Shape{"Floating point division by zero", "деление на ноль"},
+    Shape{"Invalid floating point operation", "недопустимая операция"},
+};
+
+// Whole messages after "FILE:LINE: " or "FILE: ".
+constexpr std::array kMessages = {
+    Shape{"warning: no column for {}; every link takes these start texts of the window",
+          "предупреждение: нет столбцов {}; для каждой линии взяты эти начальные тексты окна"},
+    Shape{"warning: column {} is passed through as your own; did you mean the input column {}?",
+          "предупреждение: столбец {} передан как ваш собственный; может быть, имелся в виду входной столбец {}?"},
+    Shape{"warning: column {} is passed through as your own; did you mean the result column {}, which the program "
+          "writes itself?",
+          "предупреждение: столбец {} передан как ваш собственный; может быть, имелся в виду столбец результата {}, "
+          "который программа пишет сама?"},
+    Shape{"warning: column {} is missing, and its start text {} is no number with the decimal mark '{}'; every link "
+          "will fail",
+          "предупреждение: столбца {} нет, а его начальный текст {} не число с десятичным знаком «{}»; ни одна линия "
+          "не будет рассчитана"},
+    Shape{"{} more malformed or failing rows not named", "ещё строк с ошибками, не названных здесь: {}"},
+    Shape{"the input has no header row", "в файле нет строки заголовка"},
+    Shape{"column {} appears twice (columns {} and {})", "столбец {} встречается дважды (столбцы {} и {})"},
+    Shape{"column {} (column {}) has the name of a result column; rename it",
+          "столбец {} (столбец {}) назван как столбец результата; переименуйте его"},
+    Shape{"the header names no input column ({})", "в заголовке нет ни одного входного столбца ({})"},
+    Shape{"the header has {} columns, more than {}", "в заголовке {} столбцов, больше чем {}"},
+    // With a hint after them, each half goes by its own shape (Message).
+    Shape{"the header holds bytes that are not valid {}", "в заголовке байты, недопустимые в кодировке {}"},
+    Shape{"the header holds NUL bytes, which are no text", "в заголовке нулевые байты, это не текст"},
+    Shape{"a field longer than 16 MiB, the most one field may hold; reading stops here, and no row after it is "
+          "computed",
+          "поле длиннее 16 МиБ, больше, чем может быть в одном поле; чтение остановлено, строки после этой не "
+          "рассчитаны"},
+    Shape{"a quoted field that starts in the record on line {} reaches 16 MiB without its closing quote; reading "
+          "stops here, and no row after it is computed",
+          "поле в кавычках, начатое в строке {}, достигло 16 МиБ без закрывающей кавычки; чтение остановлено, строки "
+          "после этой не рассчитаны"},
+};
+
+// The hints after a header that is no text.
+constexpr std::array kHints = {
+    Shape{"the file begins with the byte order mark of {}: name it with --encoding {}",
+          "файл начинается с метки порядка байтов {}: выберите эту кодировку"},
+    Shape{"the first bytes look like {}: name it with --encoding {}", "первые байты похожи на {}: выберите эту кодировку"},
+    Shape{"name the file's encoding with --encoding (cp1251 for a CSV file of a Russian spreadsheet)",
+          "выберите кодировку файла (Windows-1251 для файла CSV из русской электронной таблицы)"},
+};
+
+std::optional<std::string> ByShapes(std::string_view text, const auto& shapes) {
+  for (const Shape& shape : shapes) {
+    if (const auto parts = Match(text, shape.english)) return Fill(shape.russian, *parts);
+  }
+  return std::nullopt;
+}
+
+std::string Cause(std::string_view cause) {
+  for (const Shape& shape : kCauses) {
+    auto parts = Match(cause, shape.english);
+    if (!parts) continue;
+    // A step's error is the core's English: one of a few.
+    std::vector<std::string> translated;
+    for (std::string_view part : *parts) translated.push_back(ByShapes(part, kMathErrors).value_or(std::string(part)));
+    return Fill(shape.russian, std::vector<std::string_view>(translated.begin(), translated.end()));
+  }
+  return std::string(cause);
+}
+
+std::optional<std::string> Message(std::string_view text) {
+  constexpr std::string_view kStops = "; reading stops here, and no row after it is computed";
+  if (text.size() > kStops.size() && text.substr(text.size() - kStops.size()) == kStops) {
+    if (auto head = Message(text.substr(0, text.size() - kStops.size())))
+      return *head + "; чтение остановлено, строки после этой не рассчитаны";
+  }
+  if (const auto parts = Match(text, "the link fails: {}")) return "линия не рассчитана: " + Cause((*parts)[0]);
+  if (auto hinted = Match(text, "the header holds {}; {}")) {
+    // The hint after the header's fault, each half by its own shape.
+    const std::string head = ByShapes("the header holds " + std::string((*hinted)[0]), kMessages).value_or("");
+    const std::optional<std::string> hint = ByShapes((*hinted)[1], kHints);
+    if (!head.empty() && hint) return head + "; " + *hint;
+  }
+  if (auto message = ByShapes(text, kMessages)) return message;
+  // A row's problem, as the report names it (without its "строка N: ").
+  const std::string row = RussianRowProblem(0, text);
+  constexpr std::string_view kRowPrefix = "строка 0: ";
+  if (row != "строка 0: строка не прочитана") return row.substr(kRowPrefix.size());
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string RussianMessage(std::string_view line) {
+  if (line.substr(0, kProgram.size()) == kProgram) line.remove_prefix(kProgram.size());
+  // "FILE:LINE: message" or "FILE: message"; a file's name may hold ": ".
+  for (std::size_t at = line.find(": "); at != std::string_view::npos; at = line.find(": ", at + 1)) {
+    if (const auto message = Message(line.substr(at + 2))) return std::string(line.substr(0, at + 2)) + *message;
+  }
+  if (const auto message = Message(line)) return *message;
+  return std::string(line);
+}
+
+}  // namespace batch

@@ -1,0 +1,67 @@
+// The program's messages in Russian for the browser's page: each shape the
+// program writes, and every message the shared set of inputs gives.
+#include "batch/russian_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct MessageCase {
+  const char* english;
+  const char* russian;
+};
+
+class Russian : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(Russian, SaysItInRussian) { EXPECT_EQ(batch::RussianMessage(GetParam().english), GetParam().russian); }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Shapes, Russian, testing::Values(
+    MessageCase{"tessavo-batch: ring.csv:7: the link fails: column trunk_count: \"n/a\" is no number with the decimal mark ','",
+                "ring.csv:7: линия не рассчитана: столбец trunk_count: \"n/a\" не число с десятичным знаком «,»"},
+    MessageCase{"tessavo-batch: a.csv:2: the link fails: fusion_count times fusion_loss: Floating point overflow",
+                "a.csv:2: линия не рассчитана: fusion_count, умноженное на fusion_loss: переполнение"},
+    MessageCase{"tessavo-batch: a.csv:3: the link fails: column trunk_loss: missing, and its start text \"0,25\" is no number with the decimal mark '.'",
+                "a.csv:3: линия не рассчитана: столбец trunk_loss: его нет, а его начальный текст \"0,25\" не число с десятичным знаком «.»"},
+    MessageCase{"tessavo-batch: a.csv:4: 1 field where the header has 2", "a.csv:4: полей 1, а в заголовке 2"},
+    MessageCase{"tessavo-batch: a.csv:5: text after a closing quote", "a.csv:5: текст после закрывающей кавычки"},
+    MessageCase{"tessavo-batch: a.csv:1: warning: no column for margin (3); every link takes these start texts of the window",
+                "a.csv:1: предупреждение: нет столбцов margin (3); для каждой линии взяты эти начальные тексты окна"},
+    MessageCase{"tessavo-batch: a.csv: 4 more malformed or failing rows not named",
+                "a.csv: ещё строк с ошибками, не названных здесь: 4"},
+    MessageCase{"tessavo-batch: a.csv:1: column tx_power appears twice (columns 1 and 3)",
+                "a.csv:1: столбец tx_power встречается дважды (столбцы 1 и 3)"},
+    MessageCase{"tessavo-batch: a.csv:1: the header holds NUL bytes, which are no text; the first bytes look like UTF-16LE: name it with --encoding UTF-16LE",
+                "a.csv:1: в заголовке нулевые байты, это не текст; первые байты похожи на UTF-16LE: выберите эту кодировку"},
+    MessageCase{"tessavo-batch: a.csv:1: text after a closing quote; reading stops here, and no row after it is computed",
+                "a.csv:1: текст после закрывающей кавычки; чтение остановлено, строки после этой не рассчитаны"},
+    // A file whose name holds ": " keeps it whole.
+    MessageCase{"tessavo-batch: a: b.csv:4: 1 field where the header has 2", "a: b.csv:4: полей 1, а в заголовке 2"},
+    // A shape not known here stays as it is.
+    MessageCase{"tessavo-batch: something new", "something new"}));
+// clang-format on
+
+// Every message the shared set's inputs give (their expected standard
+// error, checked in) has its Russian: a message the program gains without
+// one here shows up in this test.
+TEST(Russian, EveryMessageOfTheSharedSet) {
+  const std::filesystem::path expected = std::filesystem::path(BATCH_SHARED_DIR) / "expected";
+  int lines = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(expected)) {
+    if (entry.path().extension() != ".err") continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      ++lines;
+      const std::string russian = batch::RussianMessage(line);
+      const std::string bare = line.substr(std::string("tessavo-batch: ").size());
+      EXPECT_NE(russian, bare) << entry.path().filename() << ": " << line;
+    }
+  }
+  EXPECT_GT(lines, 0) << "no messages found under " << expected;
+}
+
+}  // namespace

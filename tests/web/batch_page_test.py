@@ -123,6 +123,28 @@ def check_no_request_during_run(driver, server, shared):
     assert "many_rows-results.csv" in batch_session.downloads(driver)
 
 
+def check_dropped_koi8r(driver):
+    """A file dropped on the page (as from a file manager) is run like a
+    chosen one; here one in KOI8-R, read with that encoding chosen."""
+    text = "пролёт;tx_power\nУзел 1;5\n".encode("koi8-r")
+    driver.execute_script("""
+        const bytes = new Uint8Array(arguments[0]);
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], 'кольцо.csv', {type: 'text/csv'}));
+        const zone = document.getElementById('drop');
+        for (const type of ['dragover', 'drop'])
+          zone.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    """, list(text))
+    for select, value in (("delimiter", ""), ("mark", ","), ("encoding", "KOI8-R")):
+        Select(driver.find_element("id", select)).select_by_value(value)
+    batch_session.start(driver)
+    batch_session.wait_state(driver, "done")
+    offered = batch_session.downloads(driver)
+    assert "кольцо-results.csv" in offered, offered
+    rows = batch_session.blob_bytes(driver, offered["кольцо-results.csv"]).decode("utf-8").splitlines()
+    assert rows[0].split(";")[0] == "пролёт" and rows[1].startswith("Узел 1;0;"), rows
+
+
 def check_accessible_names(driver):
     """Each control the user works has a name a screen reader reads."""
     tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
@@ -146,8 +168,9 @@ def check_accessible_names(driver):
 
 def main(site, shared):
     web_session.skip_unless_browser()
-    global batch_session
+    global batch_session, Select
     import batch_session
+    from selenium.webdriver.support.ui import Select
 
     with web_session.served(site) as server, web_session.chromium() as driver, \
             tempfile.TemporaryDirectory(prefix="tessavo-batch-page-") as folder:
@@ -156,6 +179,7 @@ def main(site, shared):
         check_no_request_during_run(driver, server, shared)
         played = check_shared_set(driver, shared)
         check_malformed_row(driver, folder)
+        check_dropped_koi8r(driver)
         check_accessible_names(driver)
     print(f"web.batch_page: {played} runs of the shared set gave the expected bytes; "
           "messages, requests and names as they should be")

@@ -112,10 +112,7 @@ void CsvReader::Feed(std::string_view bytes) {
 
 void CsvReader::Segment(std::string_view body, std::string_view end, bool quote) {
   if (skipping_) {
-    if (giving_back_ && !raw_overflow_) {
-      if (raw_.size() + body.size() > kMaxFieldBytes) raw_overflow_ = true;
-      else raw_.append(body);
-    }
+    if (giving_back_) KeepRaw(body);
     if (end.empty()) return;
     skipping_ = false;
     if (giving_back_) GiveBackLines(Break::kTextAfterQuote);
@@ -133,10 +130,7 @@ void CsvReader::Segment(std::string_view body, std::string_view end, bool quote)
     raw_line_ends_.clear();
     raw_overflow_ = false;
   }
-  if (!raw_overflow_) {
-    if (raw_.size() + body.size() > kMaxFieldBytes) raw_overflow_ = true;
-    else raw_.append(body);
-  }
+  KeepRaw(body);
   if (!body.empty()) {
     in_record_ = true;
     Scan(body);
@@ -157,6 +151,12 @@ void CsvReader::Segment(std::string_view body, std::string_view end, bool quote)
     EndRecord();
   }
   ++line_;
+}
+
+void CsvReader::KeepRaw(std::string_view body) {
+  if (raw_overflow_) return;
+  if (raw_.size() + body.size() > kMaxFieldBytes) raw_overflow_ = true;
+  else raw_.append(body);
 }
 
 void CsvReader::PlainLine(std::string_view body) {

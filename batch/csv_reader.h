@@ -101,6 +101,8 @@ class CsvReader {
   // `body` is a line or a piece of one, `end` its line end (empty for a
   // piece that the next block continues); `quote`: the body holds one.
   void Segment(std::string_view body, std::string_view end, bool quote);
+  // Keeps `body` in raw_, up to kMaxFieldBytes in all.
+  void KeepRaw(std::string_view body);
   // Splits a whole line without a quote.
   void PlainLine(std::string_view body);
   void Scan(std::string_view body);

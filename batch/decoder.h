@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace batch {
 
@@ -33,6 +34,6 @@ std::unique_ptr<Decoder> MakeSystemDecoder(const std::string& name);
 void AppendUtf8(char32_t code_point, std::string& out);
 
 // `name` in lower case without '-' and '_', as names are compared.
-std::string FoldedEncodingName(const std::string& name);
+std::string FoldedEncodingName(std::string_view name);
 
 }  // namespace batch

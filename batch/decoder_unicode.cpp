@@ -79,7 +79,7 @@ class UnicodeDecoder final : public Decoder {
 
 }  // namespace
 
-std::string FoldedEncodingName(const std::string& name) {
+std::string FoldedEncodingName(std::string_view name) {
   std::string folded;
   for (const char c : name) {
     if (c == '-' || c == '_') continue;

@@ -10,8 +10,6 @@
 namespace batch {
 namespace {
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The length of the UTF-8 sequence at the start of `text`, or 0 when it is
 // not one. The ranges are those of RFC 3629.
 std::size_t SequenceLength(std::string_view text) {
@@ -43,12 +41,7 @@ std::size_t SequenceLength(std::string_view text) {
 
 }  // namespace
 
-bool IsUtf8Name(std::string_view name) {
-  std::string lower;
-  for (char c : name)
-    if (c != '-' && c != '_') lower.push_back(AsciiLower(c));
-  return lower == "utf8";
-}
+bool IsUtf8Name(std::string_view name) { return FoldedEncodingName(name) == "utf8"; }
 
 bool IsKnownEncoding(const std::string& name) {
   return !name.empty() && (IsUtf8Name(name) || MakeUnicodeDecoder(name) || MakeSystemDecoder(name));

@@ -1,7 +1,7 @@
 // The input and the outputs as the system's own files (descriptors, or
 // Windows handles): the batch reads and writes in large blocks and needs no
 // stream buffering of its own. One implementation a system: files_posix.cpp,
-// files_win32.cpp.
+// files_win32.cpp, files_web.cpp (the browser's worker).
 #pragma once
 
 #include <cstddef>

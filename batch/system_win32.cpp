@@ -79,17 +79,11 @@ void PrepareConsole() {
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
   if (GetConsoleMode(error, &mode) != 0) SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  static ConsoleBuffer* error_buffer = nullptr;
-  static ConsoleBuffer* output_buffer = nullptr;
-  if (IsConsole(error)) {
-    error_buffer = new ConsoleBuffer(error);
-    std::cerr.rdbuf(error_buffer);
-  }
+  // The buffers are never freed: the standard streams write through them
+  // until the process ends.
+  if (IsConsole(error)) std::cerr.rdbuf(new ConsoleBuffer(error));
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (IsConsole(output)) {
-    output_buffer = new ConsoleBuffer(output);
-    std::cout.rdbuf(output_buffer);
-  }
+  if (IsConsole(output)) std::cout.rdbuf(new ConsoleBuffer(output));
 }
 
 std::size_t AvailableProcessors() {

@@ -6,6 +6,7 @@
 #include "bit_cast.h"
 #include "extended.h"
 #include "extended_soft.h"
+#include "wide_integer.h"
 
 #include <bit>
 #include <type_traits>
@@ -14,8 +15,6 @@
 namespace budget::soft {
 
 namespace {
-
-__extension__ typedef unsigned __int128 UInt128;
 
 constexpr int kBias = static_cast<int>(kExtendedExponentBias);
 constexpr unsigned kMaxBiased = kExtendedExponentMask;      // infinities and NaNs
@@ -266,7 +265,7 @@ Extended Multiply(Extended x, Extended y) noexcept {
   if (a.denormal || b.denormal) Raise(kFpDenormal);
   if (a.cls == Class::kZero || b.cls == Class::kZero) return Zero(negative);
   // The product of two significands with bit 63 set has bit 126 or 127 set.
-  const UInt128 p = UInt128{a.significand} * b.significand;
+  const UInt128 p = MultiplyFull(a.significand, b.significand);
   const int shift = (p >> 127) ? 0 : 1;
   return RoundPack(negative, a.exponent + b.exponent + 1 - shift, p << shift);
 }
@@ -306,13 +305,10 @@ Extended Divide(Extended x, Extended y) noexcept {
   const std::uint64_t sa = a.significand;
   const std::uint64_t sb = b.significand;
   const bool a_smaller = sa < sb;
-  const UInt128 n1 = UInt128{sa} << (a_smaller ? 64 : 63);
-  const std::uint64_t q1 = static_cast<std::uint64_t>(n1 / sb);
-  const std::uint64_t r1 = static_cast<std::uint64_t>(n1 % sb);
-  const UInt128 n2 = UInt128{r1} << 64;
-  const std::uint64_t q2 = static_cast<std::uint64_t>(n2 / sb);
-  const std::uint64_t r2 = static_cast<std::uint64_t>(n2 % sb);
-  const UInt128 m = (UInt128{q1} << 64) | q2 | (r2 != 0 ? 1 : 0);
+  // sb has bit 63 set, and each dividend's upper half is below it.
+  const WideQuotient first = a_smaller ? DivideNormalized(sa, 0, sb) : DivideNormalized(sa >> 1, sa << 63, sb);
+  const WideQuotient second = DivideNormalized(first.remainder, 0, sb);
+  const UInt128 m = (UInt128{first.quotient} << 64) | second.quotient | (second.remainder != 0 ? 1 : 0);
   return RoundPack(negative, a.exponent - b.exponent - (a_smaller ? 1 : 0), m);
 }
 

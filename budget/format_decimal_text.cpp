@@ -19,11 +19,10 @@
 #include "decimal_mark.h"
 #include "decimal_text.h"
 #include "powers_of_ten.h"
+#include "wide_integer.h"
 
 namespace budget {
 namespace {
-
-__extension__ typedef unsigned __int128 UInt128;
 
 constexpr std::uint64_t kTenTo14 = 100000000000000;
 constexpr std::uint64_t kTenTo15 = 1000000000000000;
@@ -98,7 +97,7 @@ inline std::uint64_t ScaledIntegerByExactPower(std::uint64_t significand, int e2
   std::uint64_t y = significand;
   int shift = 0;
   if (p > 0) {
-    const UInt128 product = UInt128{significand} * kPowersOfFive[static_cast<std::size_t>(p)];
+    const UInt128 product = MultiplyFull(significand, kPowersOfFive[static_cast<std::size_t>(p)]);
     const auto high = static_cast<std::uint64_t>(product >> 64);  // not 0: the product is at least 5 x 2^63
     const auto low = static_cast<std::uint64_t>(product);
     shift = 64 - std::countl_zero(high);  // 1 to 63

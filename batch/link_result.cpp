@@ -3,6 +3,24 @@
 namespace batch {
 namespace {
 
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The number inside a verdict text: without its prefix and its unit.
+std::string_view VerdictNumber(std::string_view number) {
+  for (std::string_view prefix : {budget::kOperablePrefix, budget::kShortPrefix}) {
+    if (StartsWith(number, prefix)) {
+      number.remove_prefix(prefix.size());
+      break;
+    }
+  }
+  if (number.size() >= budget::kDecibelSuffix.size() &&
+      number.substr(number.size() - budget::kDecibelSuffix.size()) == budget::kDecibelSuffix)
+    number.remove_suffix(budget::kDecibelSuffix.size());
+  return number;
+}
+
 // Keeps each report call in the result, as the window keeps them in its
 // labels and boxes.
 class ResultReport final : public budget::LinkBudgetReport {
@@ -18,6 +36,9 @@ class ResultReport final : public budget::LinkBudgetReport {
   void SetVerdictText(std::string_view text) override {
     result_.verdict.assign(text);
     result_.has_verdict = true;
+    const std::string_view number = VerdictNumber(text);
+    result_.number_at = static_cast<std::size_t>(number.data() - text.data());
+    result_.number_size = number.size();
   }
   void Fail(std::string_view text) override {
     result_.error.assign(text);
@@ -30,28 +51,14 @@ class ResultReport final : public budget::LinkBudgetReport {
   LinkResult& result_;
 };
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 std::string_view LinkResult::LeftOrMissing() const {
   if (!has_verdict) return {};
-  std::string_view number = verdict;
-  for (std::string_view prefix : {budget::kOperablePrefix, budget::kShortPrefix}) {
-    if (StartsWith(number, prefix)) {
-      number.remove_prefix(prefix.size());
-      break;
-    }
-  }
-  if (number.size() >= budget::kDecibelSuffix.size() &&
-      number.substr(number.size() - budget::kDecibelSuffix.size()) == budget::kDecibelSuffix)
-    number.remove_suffix(budget::kDecibelSuffix.size());
-  return number;
+  return std::string_view(verdict).substr(number_at, number_size);
 }
 
-void RunLink(const budget::FieldTexts& texts, LinkResult& result) {
+void RunLink(const budget::FieldTexts& texts, LinkResult& result, budget::DecimalTextMemo& memo) {
   result.warning.clear();
   result.rows_shown = 0;
   result.has_verdict = false;
@@ -60,7 +67,7 @@ void RunLink(const budget::FieldTexts& texts, LinkResult& result) {
   result.failed = false;
   result.error.clear();
   ResultReport report(result);
-  budget::RunLinkBudget(texts, report);
+  budget::RunLinkBudget(texts, report, &memo);
 }
 
 }  // namespace batch

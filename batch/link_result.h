@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "budget/decimal_text_memo.h"
 #include "budget/link_budget.h"
 
 namespace batch {
@@ -27,11 +28,15 @@ struct LinkResult {
   // when not; cut from the verdict text, so it is the core's own digits.
   // Empty without a verdict.
   std::string_view LeftOrMissing() const;
+  // Where LeftOrMissing lies in the verdict, found once as the verdict is set.
+  std::size_t number_at = 0;
+  std::size_t number_size = 0;
 };
 
 // Runs the link budget over the texts, as one press of the window's button,
 // and keeps what it reports. The previous contents of `result` are replaced;
 // its strings keep their capacity, so a reused result allocates little.
-void RunLink(const budget::FieldTexts& texts, LinkResult& result);
+// `memo` keeps the texts' values from link to link (one per thread).
+void RunLink(const budget::FieldTexts& texts, LinkResult& result, budget::DecimalTextMemo& memo);
 
 }  // namespace batch

@@ -22,7 +22,7 @@ void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, c
       chunk.messages.push_back({entry.line, entry.problem});
     } else {
       FillTexts(chunk, entry, layout, scratch.texts);
-      RunLink(scratch.texts, scratch.result);
+      RunLink(scratch.texts, scratch.result, scratch.memo);
       row.result = &scratch.result;
       if (scratch.result.failed) {
         if (++chunk.tally.failed <= kMaxRowMessages) chunk.messages.push_back({entry.line, {}, i});

@@ -15,6 +15,7 @@ namespace batch {
 struct RowScratch {
   budget::FieldTexts texts;
   LinkResult result;
+  budget::DecimalTextMemo memo;
 };
 
 // The field texts of one link: its columns' texts, and the window's start

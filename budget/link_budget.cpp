@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "decimal_text.h"
+#include "decimal_text_memo.h"
 #include "extended.h"
 #include "fp_checked.h"
 
@@ -15,9 +16,12 @@ namespace {
 // not fail our next one.
 void AfterReport() { ClearFpFlags(); }
 
-// The body of one press; every failure leaves it as an exception.
-void Calculate(const FieldTexts& texts, LinkBudgetReport& report) {
-  const auto read = [&texts](Field f) { return ParseDecimalText(TextOf(texts, f)); };
+// The body of one press; every failure leaves it as an exception. Each
+// reading parses the field's text afresh, or asks `memo` when there is one.
+void Calculate(const FieldTexts& texts, LinkBudgetReport& report, DecimalTextMemo* memo) {
+  const auto read = [&texts, memo](Field f) {
+    return memo != nullptr ? memo->Parse(TextOf(texts, f)) : ParseDecimalText(TextOf(texts, f));
+  };
   const auto row_loss = [&read](const ElementRow& row) {
     const Extended count = read(row.count);
     const Extended loss_per_unit = read(row.loss_per_unit);
@@ -77,12 +81,12 @@ void Calculate(const FieldTexts& texts, LinkBudgetReport& report) {
 
 }  // namespace
 
-void RunLinkBudget(const FieldTexts& texts, LinkBudgetReport& report) {
+void RunLinkBudget(const FieldTexts& texts, LinkBudgetReport& report, DecimalTextMemo* memo) {
   bool failed = false;
   {
     FpSettingsScope settings;
     try {
-      Calculate(texts, report);
+      Calculate(texts, report, memo);
     } catch (...) {
       failed = true;
     }

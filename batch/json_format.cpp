@@ -5,10 +5,12 @@
 namespace batch {
 namespace {
 
-void Key(std::string_view name, bool first, std::string& out) {
-  if (!first) out.append(", ");
-  AppendJsonString(name, out);
-  out.append(": ");
+// The key as a row writes it: `, "name": `, or without the comma first.
+std::string KeyText(std::string_view name, bool first) {
+  std::string text = first ? "" : ", ";
+  AppendJsonString(name, text);
+  text.append(": ");
+  return text;
 }
 
 void StringOrNull(bool present, std::string_view text, std::string& out) {
@@ -21,25 +23,38 @@ void StringOrNull(bool present, std::string_view text, std::string& out) {
 void AppendJsonString(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
+  // Bytes that need no escape are written a run at a time.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    switch (byte) {
       case '"': out.append("\\\""); break;
       case '\\': out.append("\\\\"); break;
       case '\n': out.append("\\n"); break;
       case '\r': out.append("\\r"); break;
       case '\t': out.append("\\t"); break;
-      default:
-        if (byte < 0x20) {
-          out.append("\\u00");
-          out.push_back(kHex[byte >> 4]);
-          out.push_back(kHex[byte & 0xF]);
-        } else {
-          out.push_back(c);
-        }
+      default: {
+        const char escape[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+        out.append(escape, sizeof escape);
+      }
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out.push_back('"');
+}
+
+JsonFormat::JsonFormat(const Layout& layout) : layout_(layout) {
+  for (std::size_t i = 0; i < layout_.user_keys.size(); ++i) user_keys_.push_back(KeyText(layout_.user_keys[i], i == 0));
+  for (std::size_t k = 0; k < kRowResultColumns.size(); ++k)
+    row_keys_[k] = KeyText(kRowResultColumns[k], k == 0 && layout_.user_keys.empty());
+  verdict_key_ = KeyText(kVerdictColumn, false);
+  operable_key_ = KeyText(kOperableColumn, false);
+  left_or_missing_key_ = KeyText(kLeftOrMissingColumn, false);
+  warning_key_ = KeyText(kWarningColumn, false);
+  error_key_ = KeyText(kErrorColumn, false);
 }
 
 void JsonFormat::Start(std::string& out) const { out.append("[\n"); }
@@ -47,31 +62,28 @@ void JsonFormat::Start(std::string& out) const { out.append("[\n"); }
 void JsonFormat::Row(const OutputRow& row, std::string& out) const {
   if (!row.first) out.append(",\n");
   out.push_back('{');
-  bool first = true;
-  for (std::size_t i = 0; i < layout_.user_keys.size(); ++i) {
-    Key(layout_.user_keys[i], first, out);
-    first = false;
+  for (std::size_t i = 0; i < user_keys_.size(); ++i) {
+    out.append(user_keys_[i]);
     const std::optional<std::string_view> text = row.UserText(layout_, i);
     StringOrNull(text.has_value(), text.value_or(std::string_view()), out);
   }
   const LinkResult* r = row.result;
-  for (std::size_t k = 0; k < kRowResultColumns.size(); ++k) {
-    Key(kRowResultColumns[k], first, out);
-    first = false;
+  for (std::size_t k = 0; k < row_keys_.size(); ++k) {
+    out.append(row_keys_[k]);
     const bool shown = r != nullptr && k < r->rows_shown;
     StringOrNull(shown, shown ? std::string_view(r->row_texts[k]) : std::string_view(), out);
   }
   const bool verdict = r != nullptr && r->has_verdict;
-  Key(kVerdictColumn, false, out);
+  out.append(verdict_key_);
   StringOrNull(verdict, verdict ? std::string_view(r->verdict) : std::string_view(), out);
-  Key(kOperableColumn, false, out);
+  out.append(operable_key_);
   out.append(!verdict ? "null" : r->Operable() ? "true" : "false");
-  Key(kLeftOrMissingColumn, false, out);
+  out.append(left_or_missing_key_);
   StringOrNull(verdict, verdict ? r->LeftOrMissing() : std::string_view(), out);
-  Key(kWarningColumn, false, out);
+  out.append(warning_key_);
   const bool warned = r != nullptr && !r->warning.empty();
   StringOrNull(warned, warned ? std::string_view(r->warning) : std::string_view(), out);
-  Key(kErrorColumn, false, out);
+  out.append(error_key_);
   if (r == nullptr) AppendJsonString(MalformedRowText(*row.entry), out);
   else StringOrNull(r->failed, r->error, out);
   out.push_back('}');

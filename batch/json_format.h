@@ -3,13 +3,17 @@
 // results.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "batch/output_row.h"
 
 namespace batch {
 
 class JsonFormat final : public RowFormat {
  public:
-  explicit JsonFormat(const Layout& layout) : layout_(layout) {}
+  explicit JsonFormat(const Layout& layout);
 
   void Start(std::string& out) const override;
   void Row(const OutputRow& row, std::string& out) const override;
@@ -17,6 +21,12 @@ class JsonFormat final : public RowFormat {
 
  private:
   const Layout& layout_;
+  // Each key as a row writes it, quoted and escaped once for all rows:
+  // the user's columns, then the results' ("rows" for the element rows),
+  // each but the first led by its comma.
+  std::vector<std::string> user_keys_;
+  std::array<std::string, budget::kRowCount> row_keys_;
+  std::string verdict_key_, operable_key_, left_or_missing_key_, warning_key_, error_key_;
 };
 
 // Appends a JSON string: quotes, backslashes and control characters

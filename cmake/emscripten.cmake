@@ -29,10 +29,9 @@ set(EMSCRIPTEN_NODE_PATH /usr/share/nodejs CACHE PATH "Where emcc's node finds D
 set(ENV{NODE_PATH} ${EMSCRIPTEN_NODE_PATH})
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${EMSCRIPTEN_NODE_PATH})
 
-# C++ exceptions as the language has them: without these a refused field's
-# exception reaches JavaScript as a bare number instead of being caught.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+# C++ exceptions as the language has them (without them a refused field's
+# exception reaches JavaScript as a bare number instead of being caught):
+# set per target, in the top CMakeLists.txt, as the optimisation is.
 
 # A page is downloaded before it runs: without a build type asked for, the
 # build is for size, without debug information (which would multiply the

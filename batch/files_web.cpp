@@ -1,15 +1,12 @@
 // Files in the browser, where the batch runs in a Web Worker: the input is
-// the File the page handed over, mounted read-only at a folder of its own
-// (WORKERFS), which reads it slice by slice as it is asked (FileReaderSync),
-// so a file of any size never sits whole in the module's memory. Each
-// output is a stream of pieces given to the worker's script as they are
-// written; the script gathers them into a Blob outside the module's
-// memory, and hands it to the page only at Close: an output of a run that
-// stops early never appears, as on the other systems.
+// the File the page handed over, read by the worker's script in slices of
+// a few MB (FileReaderSync) and given out as the program asks, so a file of
+// any size never sits whole in the module's memory. Each output is a
+// stream of pieces given to the worker's script as they are written; the
+// script gathers them into a Blob outside the module's memory, and hands it
+// to the page only at Close: an output of a run that stops early never
+// appears, as on the other systems.
 #include <emscripten.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -22,12 +19,28 @@
 namespace batch {
 namespace {
 
-// The worker's script keeps the outputs (batch/web/worker_main.js): each
-// is opened by the name the page knows it by, and is then written, closed
-// (handed to the page) or dropped by its number.
+// The worker's script (batch/web/worker_main.js) reads the input and keeps
+// the outputs.
+//
+// The input is the File named `name`, the one the page handed over; its
+// size, or -1 (with nothing opened) for any other name.
+EM_JS(double, OpenWebInput, (const char* name), { return Module['openInput'](UTF8ToString(name)); });
+// Up to `capacity` bytes of the input at `buffer`: their count, 0 at the
+// end, -1 when the browser could not read the file (it changed or went away
+// on the disk since it was chosen).
+EM_JS(int, ReadWebInput, (char* buffer, std::size_t capacity), {
+  const bytes = Module['readInput'](capacity);
+  if (bytes === null) return -1;
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
+});
+EM_JS(void, CloseWebInput, (), { Module['closeInput'](); });
+
+// Each output is opened by the name the page knows it by, and is then
+// written, closed (handed to the page) or dropped by its number.
 EM_JS(int, OpenWebOutput, (const char* name), { return Module['openOutput'](UTF8ToString(name)); });
 EM_JS(void, WriteWebOutput, (int output, const char* bytes, std::size_t size), {
-  Module['writeOutput'](output, HEAPU8.slice(bytes, bytes + size));
+  Module['writeOutput'](output, HEAPU8.subarray(bytes, bytes + size));
 });
 EM_JS(void, CloseWebOutput, (int output), { Module['closeOutput'](output); });
 EM_JS(void, DropWebOutput, (int output), { Module['dropOutput'](output); });
@@ -50,25 +63,25 @@ bool NameOneFile(const std::string& a, const std::string& b) { return a == b; }
 std::optional<FileIdentity> RegularFileAt(const std::string&) { return std::nullopt; }
 
 InputFile::InputFile(const std::string& path) : file_(-1), owned_(false), name_(path) {
-  if (path == "-") {
+  const double size = path == "-" ? -1 : OpenWebInput(path.c_str());
+  if (size < 0) {
     errno = ENOENT;
-    Fail("cannot open", "<stdin>");
+    Fail("cannot open", path == "-" ? "<stdin>" : name_);
   }
-  file_ = ::open(path.c_str(), O_RDONLY);
-  if (file_ < 0) Fail("cannot open", name_);
   owned_ = true;
-  struct stat info {};
-  if (::fstat(static_cast<int>(file_), &info) == 0 && S_ISREG(info.st_mode))
-    size_ = static_cast<std::uint64_t>(info.st_size);
+  size_ = static_cast<std::uint64_t>(size);
 }
 
 InputFile::~InputFile() {
-  if (owned_) ::close(static_cast<int>(file_));
+  if (owned_) CloseWebInput();
 }
 
 std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
-  const ssize_t n = ::read(static_cast<int>(file_), buffer, capacity);
-  if (n < 0) Fail("cannot read", name_);
+  const int n = ReadWebInput(buffer, capacity);
+  if (n < 0) {
+    errno = EIO;
+    Fail("cannot read", name_);
+  }
   return static_cast<std::size_t>(n);
 }
 

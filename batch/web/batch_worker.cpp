@@ -1,10 +1,10 @@
 // The batch in the browser: the same run as the command line's, called by
 // the worker's script (worker_main.js) in a Web Worker, one run at a time
-// on the worker's own thread. The input File is mounted read-only under
-// /input; the results and the report go out as streams (files_web.cpp);
-// the messages come back whole at the end, as the program writes them.
+// on the worker's own thread. The input File and the outputs are the
+// worker's script's (files_web.cpp): the input read in slices, the results
+// and the report streamed out; the messages come back whole at the end, as
+// the program writes them.
 #include <emscripten.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <sstream>
@@ -15,19 +15,6 @@
 
 namespace {
 
-// The folder the page's File is mounted in; the run reads it by its bare
-// name from there, so that messages and the report name the file as the
-// user knows it, not by a path of the worker's.
-constexpr char kInputFolder[] = "/input";
-
-EM_JS(void, MountInput, (), {
-  try {
-    FS.mkdir('/input');
-  } catch (e) {
-  }
-  FS.mount(WORKERFS, {files : [Module['input']]}, '/input');
-});
-EM_JS(void, UnmountInput, (), { FS.unmount('/input'); });
 EM_JS(void, TellProgress, (double rows, double bytes), { Module['progress'](rows, bytes); });
 EM_JS(void, TellMessages, (const char* text, const char* russian), {
   Module['messages'](UTF8ToString(text), UTF8ToString(russian));
@@ -37,7 +24,8 @@ EM_JS(void, TellMessages, (const char* text, const char* russian), {
 
 extern "C" {
 
-// Runs the batch over Module.input (a File named `input_name`) and gives
+// Runs the batch over the File the worker's script holds, named
+// `input_name` (as messages and the report name it), and gives
 // its exit status. `format` is "csv", "json", or "both": the rows as CSV to
 // "results" and as JSON to "results-json" from the one run; an empty
 // `delimiter` or `decimal_mark` is
@@ -60,12 +48,8 @@ EMSCRIPTEN_KEEPALIVE int RunWebBatch(const char* input_name, const char* format,
     TellProgress(static_cast<double>(rows), static_cast<double>(bytes));
   };
 
-  MountInput();
-  ::chdir(kInputFolder);
   std::ostringstream messages;
   const int status = batch::RunBatch(options, messages);
-  ::chdir("/");
-  UnmountInput();
   // The page is Russian: each line in Russian beside the program's own.
   std::string russian;
   std::istringstream lines(messages.str());

@@ -18,13 +18,22 @@
     json: 'application/json;charset=utf-8',
     report: 'text/html;charset=utf-8',
   };
-  // Pieces are joined into a Blob every so often, so that a long output is
-  // a few Blobs instead of thousands of small arrays.
-  const PIECES_PER_BLOB = 64;
+  // Each output is copied out of the module's memory into a buffer of this
+  // many bytes, which becomes a Blob (a copy) whenever it is full: a long
+  // output is a few Blobs, and the run allocates no array per write.
+  const OUTPUT_BUFFER = 8 * 1024 * 1024;
   // Progress at most this often (milliseconds): the page redraws nothing
   // faster, and each message costs the run a little.
   const PROGRESS_INTERVAL = 100;
+  // The input is read from the disk in slices of this many bytes. Each
+  // read is a round trip to the browser's file service, so slices as small
+  // as the program's own reads (256 KB) cost a run of 10^6 links some 0.3 s
+  // more than these; the slice is the module's memory's only copy of the file.
+  const INPUT_SLICE = 4 * 1024 * 1024;
 
+  // The input under way: its File, the slice read and where it begins,
+  // and how far the program has read.
+  let input = null;
   const open = new Map();
   let nextOutput = 1;
   let closed = {};
@@ -34,16 +43,52 @@
   let format = 'csv';
 
   const hooks = {
+    openInput(name) {
+      const file = hooks['input'];
+      if (!file || name !== file.name) return -1;
+      input = { file: file, reader: new FileReaderSync(), slice: new Uint8Array(0), sliceAt: 0, position: 0 };
+      return file.size;
+    },
+    // Up to `capacity` bytes as a view of the slice, empty at the end, null
+    // when the file cannot be read.
+    readInput(capacity) {
+      const end = input.sliceAt + input.slice.length;
+      if (input.position >= end) {
+        if (input.position >= input.file.size) return input.slice.subarray(0, 0);
+        try {
+          input.slice = new Uint8Array(input.reader.readAsArrayBuffer(
+              input.file.slice(input.position, input.position + INPUT_SLICE)));
+        } catch (error) {
+          return null;
+        }
+        input.sliceAt = input.position;
+        if (input.slice.length === 0) return null;  // shorter than when it was chosen
+      }
+      const from = input.position - input.sliceAt;
+      const bytes = input.slice.subarray(from, Math.min(from + capacity, input.slice.length));
+      input.position += bytes.length;
+      return bytes;
+    },
+    closeInput() {
+      input = null;
+    },
     openOutput(name) {
-      open.set(nextOutput, { name: name, blobs: [], pieces: [] });
+      open.set(nextOutput, { name: name, blobs: [], buffer: null, buffered: 0 });
       return nextOutput++;
     },
+    // `bytes` is a view of the module's memory, valid only during the call.
     writeOutput(id, bytes) {
       const output = open.get(id);
-      output.pieces.push(bytes);
-      if (output.pieces.length >= PIECES_PER_BLOB) {
-        output.blobs.push(new Blob(output.pieces));
-        output.pieces = [];
+      if (!output.buffer) output.buffer = new Uint8Array(OUTPUT_BUFFER);
+      for (let from = 0; from < bytes.length;) {
+        const n = Math.min(bytes.length - from, output.buffer.length - output.buffered);
+        output.buffer.set(bytes.subarray(from, from + n), output.buffered);
+        output.buffered += n;
+        from += n;
+        if (output.buffered === output.buffer.length) {
+          output.blobs.push(new Blob([output.buffer]));
+          output.buffered = 0;
+        }
       }
     },
     closeOutput(id) {
@@ -52,7 +97,8 @@
       const type = output.name === 'report' ? TYPES.report
                    : output.name === 'results-json' ? TYPES.json
                    : TYPES[format === 'json' ? 'json' : 'csv'];
-      closed[output.name] = new Blob(output.blobs.concat(output.pieces), { type: type });
+      const rest = output.buffer ? [output.buffer.subarray(0, output.buffered)] : [];
+      closed[output.name] = new Blob(output.blobs.concat(rest), { type: type });
     },
     dropOutput(id) {
       open.delete(id);

@@ -24,15 +24,18 @@
   const messages = $('messages');
   const report = $('report');
 
-  // The live region is told of the rows at most this often (milliseconds):
-  // a screen reader that read every step would read nothing else.
+  // The live region is told of the rows first once a run has gone on this
+  // long (milliseconds), then at most this often: a screen reader that read
+  // every step would read nothing else, and a short run is only begun and
+  // ended.
+  const FIRST_ANNOUNCEMENT = 1000;
   const ANNOUNCE_INTERVAL = 3000;
   const PROGRAM_PREFIX = 'tessavo-batch: ';
 
   let worker = null;
   let workerReady = false;
   let file = null;
-  let run = null;  // the run under way: {file, options, announcedAt}
+  let run = null;  // the run under way: {file, options, announceAt}
   let urls = [];
 
   function setState(state) {
@@ -118,7 +121,7 @@
         decimalMark: $('mark').value,
         encoding: $('encoding').value,
       },
-      announcedAt: performance.now(),
+      announceAt: performance.now() + FIRST_ANNOUNCEMENT,
     };
     progress.value = 0;
     rowsText.textContent = '';
@@ -215,8 +218,8 @@
       if (run.file.size > 0) progress.value = Math.min(1, message.bytes / run.file.size);
       rowsText.textContent = rowsPhrase(message.rows);
       const now = performance.now();
-      if (now - run.announcedAt >= ANNOUNCE_INTERVAL) {
-        run.announcedAt = now;
+      if (now >= run.announceAt) {
+        run.announceAt = now + ANNOUNCE_INTERVAL;
         status.textContent = 'Идёт расчёт: ' + rowsPhrase(message.rows) + '…';
       }
     } else if (message.type === 'done' && run) {

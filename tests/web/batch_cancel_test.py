@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""web.batch_cancel: a long run on the batch's page (many.html) stops at
-Cancel, and the page is ready for the next run.
+"""web.batch_cancel: a long run on the batch's page (many.html) is
+announced to a screen reader as it goes, stops at Cancel, and the page is
+ready for the next run.
 
     /usr/bin/python3 batch_cancel_test.py SITE_DIR
 
 A file of 10^6 generated links is run (some seconds even on a fast
 machine, so that Cancel always comes in the middle of it); once the
-progress bar has moved, Cancel is pressed: the page must say so, offer no
-download and show no results, and then run a small file to its end.
+progress bar has moved and the live region has told of the rows done,
+Cancel is pressed: the page must say so, offer no download and show no
+results, and then run a small file to its end. Every text the live region
+takes is recorded (a MutationObserver): what a screen reader is given to
+read, in its order, is the run begun, the rows done, the cancel; then the
+small file begun and ended.
 """
 
 import os
+import re
 import sys
 import tempfile
 
@@ -24,6 +30,32 @@ def write_links(path, rows):
         out.write("name;tx_power;rx_sensitivity;length;trunk_loss\n")
         for i in range(rows):
             out.write(f"L{i};{i % 7 - 3};-28;{i % 90 + 1},{i % 10};0,{i % 4 + 2}\n")
+
+
+# Records each text the live region takes, in order.
+RECORD_ANNOUNCEMENTS = """
+window.__announced = [];
+const status = document.getElementById('status');
+new MutationObserver(() => window.__announced.push(status.textContent))
+    .observe(status, {childList: true, characterData: true, subtree: true});
+"""
+
+
+def announced(driver):
+    return driver.execute_script("return window.__announced")
+
+
+def check_live_region(driver):
+    """The status is a polite live region in the accessibility tree, the
+    tree a screen reader reads."""
+    root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+    found = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": "#status"})
+    backend = driver.execute_cdp_cmd("DOM.describeNode", {"nodeId": found["nodeId"]})["node"]["backendNodeId"]
+    nodes = driver.execute_cdp_cmd("Accessibility.getPartialAXTree",
+                                   {"backendNodeId": backend, "fetchRelatives": False})["nodes"]
+    node = next(n for n in nodes if n.get("backendDOMNodeId") == backend)
+    properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+    assert node["role"]["value"] == "status" and properties.get("live") == "polite", (node["role"], properties)
 
 
 def main(site):
@@ -40,6 +72,8 @@ def main(site):
         write_links(small_file, 3)
 
         batch_session.open_page(driver, server)
+        check_live_region(driver)
+        driver.execute_script(RECORD_ANNOUNCEMENTS)
         batch_session.choose(driver, long_file, {"mark": ","})
         batch_session.start(driver)
         batch_session.wait_state(driver, "running", 10)
@@ -47,10 +81,16 @@ def main(site):
         WebDriverWait(driver, 60, poll_frequency=0.05).until(
             lambda d: d.execute_script("return document.getElementById('progress').value") > 0,
             "the progress bar never moved")
+        assert driver.find_element(By.ID, "rows").text, "no rows done shown beside the progress bar"
+        # The rows done are told to the screen reader while the run goes on.
+        progress_told = re.compile(r"^Идёт расчёт: [\d\u00a0 ]+ строк[аи]?…$")
+        WebDriverWait(driver, 60, poll_frequency=0.05).until(
+            lambda d: any(progress_told.match(text) for text in announced(d))
+            or d.execute_script("return document.body.dataset.state") != "running",
+            "the live region never told of the rows done")
         moved = driver.execute_script("return document.getElementById('progress').value")
-        assert moved < 1, f"the run ended before it could be cancelled (progress {moved})"
+        assert moved < 1, f"the run ended before it could be cancelled (progress {moved}); told: {announced(driver)}"
         rows_shown = driver.find_element(By.ID, "rows").text
-        assert rows_shown, "no rows done shown beside the progress bar"
 
         cancel = driver.find_element(By.ID, "cancel")
         assert cancel.is_enabled()
@@ -64,13 +104,22 @@ def main(site):
         # The worker that was ended stays ended: nothing arrives from it.
         assert driver.execute_script("return document.getElementById('progress').value") == 0
 
+        long_told = announced(driver)
+        assert long_told[0] == "Идёт расчёт файла long.csv…", long_told
+        assert any(progress_told.match(text) for text in long_told[1:-1]), long_told
+        assert long_told[-1] == "Расчёт отменён.", long_told
+
         # Ready again: a fresh worker runs the next file to its end.
+        driver.execute_script("window.__announced = [];")
         batch_session.run(driver, small_file, {"mark": ","})
+        small_told = announced(driver)
+        assert small_told == ["Идёт расчёт файла small.csv…", "Готово: все линии рассчитаны."], small_told
         offered = batch_session.downloads(driver)
         assert set(offered) == {"small-results.csv", "small-results.json", "small-report.html"}, offered
         rows = batch_session.blob_bytes(driver, offered["small-results.csv"]).decode("utf-8").splitlines()
         assert len(rows) == 4, rows
-    print(f"web.batch_cancel: cancelled at {rows_shown}; the next run ended with its results")
+    told = [text for text in long_told if progress_told.match(text)]
+    print(f"web.batch_cancel: told {told}, cancelled at {rows_shown}; the next run ended with its results")
     return 0
 
 

@@ -67,7 +67,7 @@ void RunLink(const budget::FieldTexts& texts, LinkResult& result, budget::Decima
   result.failed = false;
   result.error.clear();
   ResultReport report(result);
-  budget::RunLinkBudget(texts, report, &memo);
+  budget::RunLinkBudget(texts, report, memo);
 }
 
 }  // namespace batch

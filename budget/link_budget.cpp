@@ -17,11 +17,12 @@ namespace {
 void AfterReport() { ClearFpFlags(); }
 
 // The body of one press; every failure leaves it as an exception. Each
-// reading parses the field's text afresh, or asks `memo` when there is one.
-void Calculate(const FieldTexts& texts, LinkBudgetReport& report, DecimalTextMemo* memo) {
-  const auto read = [&texts, memo](Field f) {
-    return memo != nullptr ? memo->Parse(TextOf(texts, f)) : ParseDecimalText(TextOf(texts, f));
-  };
+// reading is `parse` of the field's text: ParseDecimalText afresh, or a
+// memo's. A template, so that a program without a memo (the window) links
+// none.
+template <typename Parse>
+void Calculate(const FieldTexts& texts, LinkBudgetReport& report, Parse parse) {
+  const auto read = [&texts, &parse](Field f) { return parse(TextOf(texts, f)); };
   const auto row_loss = [&read](const ElementRow& row) {
     const Extended count = read(row.count);
     const Extended loss_per_unit = read(row.loss_per_unit);
@@ -79,19 +80,28 @@ void Calculate(const FieldTexts& texts, LinkBudgetReport& report, DecimalTextMem
   report.SetVerdictText(std::string_view(verdict, length));
 }
 
-}  // namespace
-
-void RunLinkBudget(const FieldTexts& texts, LinkBudgetReport& report, DecimalTextMemo* memo) {
+template <typename Parse>
+void Run(const FieldTexts& texts, LinkBudgetReport& report, Parse parse) {
   bool failed = false;
   {
     FpSettingsScope settings;
     try {
-      Calculate(texts, report, memo);
+      Calculate(texts, report, parse);
     } catch (...) {
       failed = true;
     }
   }
   if (failed) report.Fail(kErrorText);
+}
+
+}  // namespace
+
+void RunLinkBudget(const FieldTexts& texts, LinkBudgetReport& report) {
+  Run(texts, report, [](std::string_view text) { return ParseDecimalText(text); });
+}
+
+void RunLinkBudget(const FieldTexts& texts, LinkBudgetReport& report, DecimalTextMemo& memo) {
+  Run(texts, report, [&memo](std::string_view text) { return memo.Parse(text); });
 }
 
 }  // namespace budget

@@ -70,11 +70,13 @@ class LinkBudgetReport {
 // each reading, so a change of the decimal mark during the warning is seen by
 // the readings that follow it. Every failure on the way, one of the report's
 // own calls included, ends the run with report.Fail; only an exception
-// thrown by Fail itself passes through. A caller that runs many links may
-// give a memo of the texts read before (decimal_text_memo.h): the same
-// results, sooner.
+// thrown by Fail itself passes through.
+void RunLinkBudget(const FieldTexts& texts, LinkBudgetReport& report);
+// The same for a caller that runs many links: the texts' values are taken
+// from `memo` where it has them (decimal_text_memo.h); the same results,
+// sooner.
 class DecimalTextMemo;
-void RunLinkBudget(const FieldTexts& texts, LinkBudgetReport& report, DecimalTextMemo* memo = nullptr);
+void RunLinkBudget(const FieldTexts& texts, LinkBudgetReport& report, DecimalTextMemo& memo);
 
 // The system's own texts, UTF-8.
 inline constexpr std::string_view kWarningText =

@@ -20,6 +20,7 @@
 #include "batch/batch_run.h"
 #include "batch/columns.h"
 #include "budget/decimal_mark.h"
+#include "budget/decimal_text_memo.h"
 #include "budget/link_budget.h"
 
 namespace {
@@ -99,9 +100,12 @@ class NullReport : public budget::LinkBudgetReport {
   void Fail(std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
 };
 
+// With a memo of the texts read, as the batch runs the core: one per
+// thread, kept from link to link (it starts empty at each iteration).
 void RunSlice(const std::vector<budget::FieldTexts>& texts, std::size_t begin, std::size_t end) {
   NullReport report;
-  for (std::size_t i = begin; i < end; ++i) budget::RunLinkBudget(texts[i], report);
+  budget::DecimalTextMemo memo;
+  for (std::size_t i = begin; i < end; ++i) budget::RunLinkBudget(texts[i], report, memo);
 }
 
 // The bare core: RunLinkBudget over the links' texts in memory, split evenly

@@ -20,9 +20,9 @@ Extended DecimalTextMemo::Parse(std::string_view text) {
     return w;
   };
   Key key;
-  key.words = {word(0), word(8),
-               word(16) | std::uint64_t{text.size() + 1} << 48 |
-                   std::uint64_t{static_cast<unsigned char>(DecimalMark())} << 56};
+  key.words = {
+      word(0), word(8),
+      word(16) | std::uint64_t{text.size() + 1} << 48 | std::uint64_t{static_cast<unsigned char>(DecimalMark())} << 56};
   // The set from the top bits of the words multiplied by odd constants
   // (the golden ratio's and two of xxHash's primes), added.
   const std::uint64_t mixed = key.words[0] * 0x9E3779B97F4A7C15ULL + key.words[1] * 0xC2B2AE3D27D4EB4FULL +

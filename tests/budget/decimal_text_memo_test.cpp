@@ -36,13 +36,12 @@ TEST_P(MemoAgrees, FirstAndLaterReadingsGiveTheParsesOutcome) {
   EXPECT_EQ(Outcome(GetParam(), &memo), expected) << "second reading";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, MemoAgrees,
-    testing::Values("0,25", "3", "-7,5", " 12 ", "0,1", "0,10", "2,8E1", "1E-4950", "0",
-                    // the longest text kept and the shortest one not kept
-                    "0,12345678901234567891", "0,123456789012345678912",
-                    // refused: overflow, the wrong mark, an empty text, a NUL after a number
-                    "1E5000", "0.25", "", std::string_view("1\0", 2)));
+INSTANTIATE_TEST_SUITE_P(Texts, MemoAgrees,
+                         testing::Values("0,25", "3", "-7,5", " 12 ", "0,1", "0,10", "2,8E1", "1E-4950", "0",
+                                         // the longest text kept and the shortest one not kept
+                                         "0,12345678901234567891", "0,123456789012345678912",
+                                         // refused: overflow, the wrong mark, an empty text, a NUL after a number
+                                         "1E5000", "0.25", "", std::string_view("1\0", 2)));
 
 TEST(DecimalTextMemo, AMarkChangedSinceAReadingIsHonoured) {
   DecimalTextMemo memo;

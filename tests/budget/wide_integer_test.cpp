@@ -31,26 +31,25 @@ class DivideNormalizedEdges : public ::testing::TestWithParam<DivisionCase> {};
 
 TEST_P(DivideNormalizedEdges, MatchesTheWideDivision) { ExpectQuotient(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DivideNormalizedEdges,
-    ::testing::Values(
-        // The largest quotient and remainder: high just below the divisor.
-        DivisionCase{kMax - 1, kMax, kMax}, DivisionCase{kTop - 1, kMax, kTop},
-        DivisionCase{kTop, kMax, kTop | 1},
-        // A divisor whose lower half is all ones or zero: the first estimate
-        // from its upper half is furthest off, or exact.
-        DivisionCase{0x80000000FFFFFFFEULL, kMax, 0x80000000FFFFFFFFULL},
-        DivisionCase{0x7FFFFFFFFFFFFFFFULL, 0, 0x8000000100000000ULL},
-        DivisionCase{0xFFFFFFFEFFFFFFFFULL, kMax, 0xFFFFFFFF00000000ULL},
-        DivisionCase{0x8000000000000000ULL, 0, 0xFFFFFFFFFFFFFFFFULL},
-        // Nothing above: the quotient is 0 or 1.
-        DivisionCase{0, 0, kTop}, DivisionCase{0, kMax, kTop}, DivisionCase{0, kTop - 1, kTop},
-        // Exact quotients, remainder 0.
-        DivisionCase{kTop >> 1, 0, kTop}, DivisionCase{0x7FFFFFFFFFFFFFFFULL, kTop, kMax},
-        // The division's own shape: a significand over a larger one, and the
-        // remainder carried into the second half.
-        DivisionCase{0xA000000000000000ULL, 0, 0xC000000000000000ULL},
-        DivisionCase{0x5000000000000000ULL, 0, 0xA000000000000001ULL}));
+INSTANTIATE_TEST_SUITE_P(Table, DivideNormalizedEdges,
+                         ::testing::Values(
+                             // The largest quotient and remainder: high just below the divisor.
+                             DivisionCase{kMax - 1, kMax, kMax}, DivisionCase{kTop - 1, kMax, kTop},
+                             DivisionCase{kTop, kMax, kTop | 1},
+                             // A divisor whose lower half is all ones or zero: the first estimate
+                             // from its upper half is furthest off, or exact.
+                             DivisionCase{0x80000000FFFFFFFEULL, kMax, 0x80000000FFFFFFFFULL},
+                             DivisionCase{0x7FFFFFFFFFFFFFFFULL, 0, 0x8000000100000000ULL},
+                             DivisionCase{0xFFFFFFFEFFFFFFFFULL, kMax, 0xFFFFFFFF00000000ULL},
+                             DivisionCase{0x8000000000000000ULL, 0, 0xFFFFFFFFFFFFFFFFULL},
+                             // Nothing above: the quotient is 0 or 1.
+                             DivisionCase{0, 0, kTop}, DivisionCase{0, kMax, kTop}, DivisionCase{0, kTop - 1, kTop},
+                             // Exact quotients, remainder 0.
+                             DivisionCase{kTop >> 1, 0, kTop}, DivisionCase{0x7FFFFFFFFFFFFFFFULL, kTop, kMax},
+                             // The division's own shape: a significand over a larger one, and the
+                             // remainder carried into the second half.
+                             DivisionCase{0xA000000000000000ULL, 0, 0xC000000000000000ULL},
+                             DivisionCase{0x5000000000000000ULL, 0, 0xA000000000000001ULL}));
 
 TEST(DivideNormalized, RandomOperandsMatchTheWideDivision) {
   std::mt19937_64 random(20261215);
@@ -81,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MultiplyFullEdges,
                                            // Middle partial products that carry into the upper half.
                                            ProductCase{0xFFFFFFFFULL, 0xFFFFFFFFFFFFFFFFULL},
                                            ProductCase{0xFFFFFFFF00000000ULL, 0x00000000FFFFFFFFULL},
-                                           ProductCase{0x1FFFFFFFFULL, 0x1FFFFFFFFULL},
-                                           ProductCase{kTop, kTop}, ProductCase{kTop | 1, kMax}));
+                                           ProductCase{0x1FFFFFFFFULL, 0x1FFFFFFFFULL}, ProductCase{kTop, kTop},
+                                           ProductCase{kTop | 1, kMax}));
 
 TEST(MultiplyFull, RandomOperandsMatchTheWideProduct) {
   std::mt19937_64 random(1215);

@@ -94,6 +94,8 @@ constexpr std::array kMessages = {
           "не будет рассчитана"},
     Shape{"{} more malformed or failing rows not named", "ещё строк с ошибками, не названных здесь: {}"},
     Shape{"the input has no header row", "в файле нет строки заголовка"},
+    // In the page: the file changed or went away on the disk after it was chosen.
+    Shape{"cannot read {}: I/O error", "не удалось прочитать {}: ошибка ввода-вывода"},
     Shape{"column {} appears twice (columns {} and {})", "столбец {} встречается дважды (столбцы {} и {})"},
     Shape{"column {} (column {}) has the name of a result column; rename it",
           "столбец {} (столбец {}) назван как столбец результата; переименуйте его"},

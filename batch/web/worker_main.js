@@ -28,7 +28,7 @@
   // The input is read from the disk in slices of this many bytes. Each
   // read is a round trip to the browser's file service, so slices as small
   // as the program's own reads (256 KB) cost a run of 10^6 links some 0.3 s
-  // more than these; the slice is the module's memory's only copy of the file.
+  // more than these. The slice is kept outside the module's memory.
   const INPUT_SLICE = 4 * 1024 * 1024;
 
   // The input under way: its File, the slice read and where it begins,

@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Russian, testing::Values(
     // A file whose name holds ": " keeps it whole.
     MessageCase{"tessavo-batch: a: b.csv:4: 1 field where the header has 2", "a: b.csv:4: полей 1, а в заголовке 2"},
     // A shape not known here stays as it is.
+    MessageCase{"tessavo-batch: cannot read a: b.csv: I/O error", "не удалось прочитать a: b.csv: ошибка ввода-вывода"},
     MessageCase{"tessavo-batch: something new", "something new"}));
 // clang-format on
 

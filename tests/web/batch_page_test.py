@@ -145,6 +145,28 @@ def check_dropped_koi8r(driver):
     assert rows[0].split(";")[0] == "пролёт" and rows[1].startswith("Узел 1;0;"), rows
 
 
+def check_file_changed_after_choice(driver, folder):
+    """A file changed on the disk after it was chosen is no longer the file
+    the user chose: the browser refuses to read it, and the page says the
+    run could not read it (the program's exit status 3) instead of breaking."""
+    path = os.path.join(folder, "changed.csv")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("span;tx_power\nA;5\n")
+    batch_session.choose(driver, path, {"mark": ","})
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("span;tx_power\nA;5\nB;6\n")
+    later = os.stat(path).st_mtime + 60
+    os.utime(path, (later, later))
+    batch_session.start(driver)
+    batch_session.wait_state(driver, "done")
+    assert batch_session.messages(driver) == ["cannot read changed.csv: I/O error"], batch_session.messages(driver)
+    assert batch_session.shown_messages(driver) == ["не удалось прочитать changed.csv: ошибка ввода-вывода"], \
+        batch_session.shown_messages(driver)
+    assert batch_session.downloads(driver) == {}, batch_session.downloads(driver)
+    status = driver.find_element("id", "status").text
+    assert status.startswith("Расчёт не выполнен: файл не удалось прочитать."), status
+
+
 def check_accessible_names(driver):
     """Each control the user works has a name a screen reader reads."""
     tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
@@ -180,6 +202,7 @@ def main(site, shared):
         played = check_shared_set(driver, shared)
         check_malformed_row(driver, folder)
         check_dropped_koi8r(driver)
+        check_file_changed_after_choice(driver, folder)
         check_accessible_names(driver)
     print(f"web.batch_page: {played} runs of the shared set gave the expected bytes; "
           "messages, requests and names as they should be")

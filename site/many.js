@@ -46,6 +46,14 @@
     for (const control of form.querySelectorAll('input, select')) control.disabled = running;
   }
 
+  // A control disabled under the keyboard's focus drops it to the page's
+  // start, and a keyboard user would have to find the way back: the focus
+  // goes on to `next` instead.
+  function moveFocusFromDisabled(next) {
+    const focused = document.activeElement;
+    if (!focused || focused === document.body || focused.disabled) next.focus();
+  }
+
   function startWorker() {
     workerReady = false;
     worker = new Worker('batch_worker.js');
@@ -127,6 +135,7 @@
     rowsText.textContent = '';
     status.textContent = 'Идёт расчёт файла ' + file.name + '…';
     setState('running');
+    moveFocusFromDisabled(cancel);
     if (workerReady) send();
   });
 
@@ -207,6 +216,7 @@
     status.textContent = outcome(done.status, !!done.results);
     results.hidden = false;
     setState('done');
+    moveFocusFromDisabled($('results-title'));
   }
 
   function onWorkerMessage(message) {
@@ -232,6 +242,7 @@
       startWorker();
       status.textContent = 'Расчёт прервался из-за ошибки в программе: ' + message.message;
       setState(hadRun ? 'failed' : 'loading');
+      moveFocusFromDisabled(start);
     }
   }
 

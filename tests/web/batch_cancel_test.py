@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""web.batch_cancel: a long run on the batch's page (many.html) is
-announced to a screen reader as it goes, stops at Cancel, and the page is
-ready for the next run.
+"""web.batch_cancel: a long run on the batch's page (many.html), started
+and cancelled from the keyboard, is announced to a screen reader as it
+goes, stops at Cancel, and the page is ready for the next run.
 
     /usr/bin/python3 batch_cancel_test.py SITE_DIR
 
@@ -62,6 +62,7 @@ def main(site):
     web_session.skip_unless_browser()
     import batch_session
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support.ui import WebDriverWait
 
     with web_session.served(site) as server, web_session.chromium() as driver, \
@@ -75,8 +76,13 @@ def main(site):
         check_live_region(driver)
         driver.execute_script(RECORD_ANNOUNCEMENTS)
         batch_session.choose(driver, long_file, {"mark": ","})
-        batch_session.start(driver)
+        # By the keyboard alone: Tab to Start and Enter; the focus then waits
+        # on Cancel, where Enter stops the run.
+        driver.execute_script("document.activeElement.blur()")
+        batch_session.tab_to(driver, "start")
+        batch_session.press(driver, Keys.ENTER)
         batch_session.wait_state(driver, "running", 10)
+        assert batch_session.focused(driver) == "cancel", batch_session.focused(driver)
         # Looked at often, so that Cancel comes early in the run.
         WebDriverWait(driver, 60, poll_frequency=0.05).until(
             lambda d: d.execute_script("return document.getElementById('progress').value") > 0,
@@ -94,8 +100,10 @@ def main(site):
 
         cancel = driver.find_element(By.ID, "cancel")
         assert cancel.is_enabled()
-        cancel.click()
+        assert batch_session.focused(driver) == "cancel", batch_session.focused(driver)
+        batch_session.press(driver, Keys.ENTER)
         batch_session.wait_state(driver, "cancelled", 10)
+        assert batch_session.focused(driver) == "start", batch_session.focused(driver)
         assert batch_session.downloads(driver) == {}, batch_session.downloads(driver)
         assert not driver.find_element(By.ID, "results").is_displayed(), "results shown after Cancel"
         assert "отмен" in driver.find_element(By.ID, "status").text.lower(), \

@@ -167,6 +167,29 @@ def check_file_changed_after_choice(driver, folder):
     assert status.startswith("Расчёт не выполнен: файл не удалось прочитать."), status
 
 
+def check_keyboard(driver, server, shared):
+    """The page from the keyboard alone: Tab walks the controls in their
+    order, Enter on Start runs the file (the options as the page offers
+    them: the mark is the browser's comma), and the focus then waits at the
+    results, from where Tab reaches the downloads."""
+    from selenium.webdriver.common.keys import Keys
+
+    batch_session.open_page(driver, server)
+    passed = batch_session.tab_to(driver, "file")
+    # The file dialog that Space opens here is the system's; the file is
+    # given to the input as the dialog would.
+    driver.find_element("id", "file").send_keys(os.path.join(shared, "inputs", "ordinary_links.csv"))
+    assert batch_session.focused(driver) == "file", batch_session.focused(driver)
+    passed += batch_session.tab_to(driver, "start")
+    assert passed == ["./", "file", "delimiter", "mark", "encoding", "start"], passed
+    batch_session.press(driver, Keys.ENTER)
+    batch_session.wait_state(driver, "done")
+    assert batch_session.focused(driver) == "results-title", batch_session.focused(driver)
+    batch_session.press(driver, Keys.TAB)
+    link = driver.execute_script("return document.activeElement.getAttribute('download')")
+    assert link == "ordinary_links-results.csv", link
+
+
 def check_accessible_names(driver):
     """Each control the user works has a name a screen reader reads."""
     tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
@@ -203,6 +226,7 @@ def main(site, shared):
         check_malformed_row(driver, folder)
         check_dropped_koi8r(driver)
         check_file_changed_after_choice(driver, folder)
+        check_keyboard(driver, server, shared)
         check_accessible_names(driver)
     print(f"web.batch_page: {played} runs of the shared set gave the expected bytes; "
           "messages, requests and names as they should be")

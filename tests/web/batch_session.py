@@ -27,6 +27,36 @@ def choose(driver, path, options=None):
         Select(driver.find_element(By.ID, select)).select_by_value(options.get(select, ""))
 
 
+def focused(driver):
+    """The id of the element the keyboard's focus is on ("" for none)."""
+    return driver.execute_script("return document.activeElement ? document.activeElement.id : ''")
+
+
+def tab_to(driver, element_id, limit=15):
+    """Presses Tab from wherever the focus is until it reaches ELEMENT_ID, as
+    a keyboard user does; returns the ids passed on the way (the link
+    without an id as its href)."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    passed = []
+    for _ in range(limit):
+        ActionChains(driver).send_keys(Keys.TAB).perform()
+        here = driver.execute_script(
+            "const e = document.activeElement; return e ? (e.id || e.getAttribute('href') || e.tagName) : ''")
+        passed.append(here)
+        if here == element_id:
+            return passed
+    raise AssertionError(f"Tab never reached #{element_id}: {passed}")
+
+
+def press(driver, key):
+    """A key on the element that has the focus."""
+    from selenium.webdriver.common.action_chains import ActionChains
+
+    ActionChains(driver).send_keys(key).perform()
+
+
 def start(driver):
     button = driver.find_element(By.ID, "start")
     WebDriverWait(driver, 10).until(lambda d: button.is_enabled())

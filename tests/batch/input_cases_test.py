@@ -28,6 +28,8 @@ import tempfile
 import threading
 import time
 
+import wine_services
+
 PROGRAM = os.path.abspath(sys.argv[1])
 EMULATOR = shlex.split(sys.argv[sys.argv.index("--emulator") + 1]) if "--emulator" in sys.argv else []
 
@@ -631,6 +633,11 @@ def interrupt_cases():
 
 
 def main():
+    with wine_services.kept_up(EMULATOR):
+        return run_all()
+
+
+def run_all():
     failed = 0
     with tempfile.TemporaryDirectory() as root:
         for case in CASES:

@@ -26,6 +26,8 @@ import subprocess
 import sys
 import tempfile
 
+import wine_services
+
 SHARED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "shared")
 INPUTS = os.path.join(SHARED, "inputs")
 EXPECTED = os.path.join(SHARED, "expected")
@@ -151,7 +153,8 @@ def main():
     # locale, which would disturb the other tests sharing the prefix.
 
     failed = 0
-    with tempfile.TemporaryDirectory(prefix="shared-set-") as root:
+    with wine_services.kept_up(shlex.split(options.emulator), env), \
+            tempfile.TemporaryDirectory(prefix="shared-set-") as root:
         # The program runs in a copy: it must never write into the source tree.
         folder = os.path.join(root, "inputs")
         shutil.copytree(INPUTS, folder)

@@ -25,13 +25,13 @@ EM_JS(void, TellMessages, (const char* text, const char* russian), {
 extern "C" {
 
 // Runs the batch over the File the worker's script holds, named
-// `input_name` (as messages and the report name it), and gives
-// its exit status. `format` is "csv", "json", or "both": the rows as CSV to
-// "results" and as JSON to "results-json" from the one run; an empty
-// `delimiter` or `decimal_mark` is
-// left to the program (detected from the header; the browser's language),
-// an empty `encoding` is UTF-8 (or what a byte order mark names). The
-// results go to the output named "results", the report to "report".
+// `input_name` (as messages and the report name it), and gives its exit
+// status. The results go to the output named "results", the report to
+// "report"; `format` is "csv", "json", or "both": the rows as CSV to
+// "results" and as JSON to "results-json" from the one run. An empty
+// `delimiter` or `decimal_mark` is left to the program (detected from the
+// header; the browser's language), an empty `encoding` is UTF-8 (or what a
+// byte order mark names).
 EMSCRIPTEN_KEEPALIVE int RunWebBatch(const char* input_name, const char* format, const char* delimiter, const char* decimal_mark,
                                      const char* encoding) {
   batch::Options options;

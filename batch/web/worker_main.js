@@ -34,6 +34,8 @@
   // The input under way: its File, the slice read and where it begins,
   // and how far the program has read.
   let input = null;
+  // The File of the run under way, which the program opens by its name.
+  let runFile = null;
   const open = new Map();
   let nextOutput = 1;
   let closed = {};
@@ -44,10 +46,9 @@
 
   const hooks = {
     openInput(name) {
-      const file = hooks['input'];
-      if (!file || name !== file.name) return -1;
-      input = { file: file, reader: new FileReaderSync(), slice: new Uint8Array(0), sliceAt: 0, position: 0 };
-      return file.size;
+      if (!runFile || name !== runFile.name) return -1;
+      input = { file: runFile, reader: new FileReaderSync(), slice: new Uint8Array(0), sliceAt: 0, position: 0 };
+      return runFile.size;
     },
     // Up to `capacity` bytes as a view of the slice, empty at the end, null
     // when the file cannot be read.
@@ -124,7 +125,7 @@
       russianMessages = '';
       progressAt = performance.now();
       format = run.format === 'json' || run.format === 'both' ? run.format : 'csv';
-      Module['input'] = run.file;
+      runFile = run.file;
       let status;
       try {
         status = runBatch(run.file.name, format, run.delimiter || '', run.decimalMark || '', run.encoding || '');
@@ -132,7 +133,7 @@
         postMessage({ type: 'failed', message: String(error) });
         return;
       } finally {
-        Module['input'] = null;
+        runFile = null;
       }
       postMessage({
         type: 'done',

@@ -92,7 +92,7 @@ def worker_run(driver, format):
     return result["seconds"]
 
 
-def page_run(driver, path):
+def page_run(driver):
     import batch_session
 
     driver.execute_script(WATCH_STATE)
@@ -128,7 +128,7 @@ def main():
             times["worker csv"].append(worker_run(driver, "csv"))
             times["native json"].append(native(program, common + ["-f", "json", "-o", f"{out}/r.json", path]))
             times["worker json"].append(worker_run(driver, "json"))
-            times["page"].append(page_run(driver, path))
+            times["page"].append(page_run(driver))
             print(f"round {round_ + 1}: " + ", ".join(f"{key} {values[-1]:.2f} s" for key, values in times.items()),
                   f"(load {os.getloadavg()[0]:.2f})", flush=True)
 

@@ -48,9 +48,9 @@ def announced(driver):
 def check_live_region(driver):
     """The status is a polite live region in the accessibility tree, the
     tree a screen reader reads."""
-    root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
-    found = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": "#status"})
-    backend = driver.execute_cdp_cmd("DOM.describeNode", {"nodeId": found["nodeId"]})["node"]["backendNodeId"]
+    import batch_session
+
+    backend = batch_session.backend_node(driver, "status")
     nodes = driver.execute_cdp_cmd("Accessibility.getPartialAXTree",
                                    {"backendNodeId": backend, "fetchRelatives": False})["nodes"]
     node = next(n for n in nodes if n.get("backendDOMNodeId") == backend)

@@ -193,12 +193,10 @@ def check_keyboard(driver, server, shared):
 def check_accessible_names(driver):
     """Each control the user works has a name a screen reader reads."""
     tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
-    root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
     controls = ["file", "delimiter", "mark", "encoding", "start", "cancel", "progress", "report"]
     names = {}
     for element_id in controls:
-        found = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": f"#{element_id}"})
-        backend = driver.execute_cdp_cmd("DOM.describeNode", {"nodeId": found["nodeId"]})["node"]["backendNodeId"]
+        backend = batch_session.backend_node(driver, element_id)
         node = next((n for n in tree["nodes"] if n.get("backendDOMNodeId") == backend and not n.get("ignored")), None)
         names[element_id] = node and (node.get("name") or {}).get("value")
     missing = [element_id for element_id, name in names.items() if not name]

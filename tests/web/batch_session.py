@@ -27,6 +27,14 @@ def choose(driver, path, options=None):
         Select(driver.find_element(By.ID, select)).select_by_value(options.get(select, ""))
 
 
+def backend_node(driver, element_id):
+    """The DevTools backend node id of #ELEMENT_ID, by which the
+    accessibility tree (the tree a screen reader reads) names its nodes."""
+    root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+    found = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": f"#{element_id}"})
+    return driver.execute_cdp_cmd("DOM.describeNode", {"nodeId": found["nodeId"]})["node"]["backendNodeId"]
+
+
 def focused(driver):
     """The id of the element the keyboard's focus is on ("" for none)."""
     return driver.execute_script("return document.activeElement ? document.activeElement.id : ''")

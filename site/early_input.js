@@ -28,7 +28,7 @@
   // 0 the browser's key, 1 the window's doing nothing, 2 the program acts.
   function answer(e) {
     var keys = formsEarlyKeys[e.target.className] || formsEarlyKeys[''];
-    var answers = keys[e.key];
+    var answers = keys[formsKeyName(e)];
     return answers ? +answers.charAt(modifiers(e) + (e.type === 'keyup' ? 16 : 0)) : 0;
   }
   function keep(e) {
@@ -40,7 +40,7 @@
         if (said === 1) e.preventDefault();
         return;
       }
-      kept.push({type: e.type, key: e.key, mods: modifiers(e)});
+      kept.push({type: e.type, key: formsKeyName(e), mods: modifiers(e)});
     } else {
       var control = target.closest && target.closest('.radio, .button, .field');
       if (!control) return;

@@ -4,13 +4,13 @@ Loads the page built from TEMPLATE in headless chromium from the site folder,
 waits until the program has drawn its window (data-ready), and writes the
 page again with the window's elements in place of the empty #desktop, the
 page's title as the program sets it, the fields' texts as their values, the control that has the focus named in
-data-focus, and fit_window.js and early_input.js inline after it. A visitor then sees and can
+data-focus, and the scripts given (fit_window.js, key_names.js, early_input.js) inline after it. A visitor then sees and can
 read and type into the window while the program still loads; the program
 adopts the elements it finds (forms/web/dom.js) and plays back what was kept
 for it. Where chromium or selenium is missing the page is written as it is:
 it works the same, only later.
 
-Usage: prerender.py TEMPLATE SITE_DIR FIT_WINDOW_JS EARLY_INPUT_JS OUT
+Usage: prerender.py TEMPLATE SITE_DIR SCRIPT_JS... OUT   (the scripts in the order they run)
 Run with Debian's /usr/bin/python3 (python3-selenium).
 """
 
@@ -50,10 +50,10 @@ def draw(site, page_name):
 
 
 def main(argv):
-    if len(argv) != 6:
+    if len(argv) < 5:
         print(__doc__, file=sys.stderr)
         return 2
-    template, site, fit_window, early_input, out = argv[1:]
+    template, site, *scripts, out = argv[1:]
     page = open(template, encoding="utf-8").read()
     empty = '<div id="desktop"></div>'
     if page.count(empty) != 1:
@@ -70,7 +70,7 @@ def main(argv):
         print("prerender.py: no chromium and selenium here; the page gets its window when the program runs")
     else:
         desktop, title = drawn
-        script = "".join(open(path, encoding="utf-8").read() for path in (fit_window, early_input))
+        script = "".join(open(path, encoding="utf-8").read() for path in scripts)
         page = page.replace(empty, desktop + "\n<script>\n" + script + "</script>")
         # The title the program gives the page (the application title).
         page = re.sub(r"<title>.*?</title>", lambda _: "<title>" + html.escape(title) + "</title>", page, count=1)

@@ -27,21 +27,10 @@ var FormsWeb = {
     }
   })(),
 
-  // Keys as the C++ side names them (forms/keyboard.h).
-  keyCode: function (key) {
-    switch (key) {
-      case 'Tab': return 1;
-      case 'Enter': return 2;
-      case 'Escape': return 3;
-      case ' ': return 4;
-      case 'ArrowLeft': return 5;
-      case 'ArrowRight': return 6;
-      case 'ArrowUp': return 7;
-      case 'ArrowDown': return 8;
-      case 'F4': return 9;
-      default: return 0;
-    }
-  },
+  // Keys as the C++ side names them (forms/keyboard.h), from the page's one
+  // table of keys (forms/web/key_names.js): an event, or a key's name as the
+  // early-input script kept it.
+  keyCode: function (eventOrName) { return formsKeyNumber(eventOrName); },
   modifiers: function (e) {
     return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
   },
@@ -59,7 +48,7 @@ var FormsWeb = {
   // or a blank in a field bubbles up): the C++ side tells them apart by the
   // element that has the focus.
   onKey: function (e, down) {
-    var key = FormsWeb.keyCode(e.key);
+    var key = FormsWeb.keyCode(e);
     if (key === 0 || e.isComposing) return;
     var handle = e.currentTarget.formsHandle;
     var action = _forms_web_key_action(handle, key, FormsWeb.modifiers(e), down ? 1 : 0);
@@ -524,7 +513,7 @@ var FormsWeb = {
       // it going down, Space coming up, as its button takes them); every key
       // stays in the box.
       function onKey(e, down) {
-        var key = FormsWeb.keyCode(e.key);
+        var key = FormsWeb.keyCode(e);
         var action = key === 0 || e.isComposing ? 0 : _forms_web_box_key_action(key, FormsWeb.modifiers(e), down ? 1 : 0);
         if (action !== 0) e.preventDefault();
         if (action === 8) finish();

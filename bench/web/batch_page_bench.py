@@ -116,7 +116,7 @@ def main():
     times = {key: [] for key in ("native csv", "native json", "worker csv", "worker json", "page")}
     with tempfile.TemporaryDirectory(prefix="tessavo-batch-bench-") as folder, \
             tempfile.TemporaryDirectory(prefix="tessavo-batch-out-", dir=shm) as out, \
-            web_session.served(args.site) as server, web_session.chromium() as driver:
+            web_session.served(args.site) as server, web_session.browser() as driver:
         path = os.path.join(folder, "links.csv")
         generate(path, args.rows)
         batch_session.open_page(driver, server)

@@ -130,7 +130,7 @@ def measure_size(site):
     page asked for, and what the service worker asked for after it (its
     requests name sw.js as their referrer)."""
     rows = {}
-    with web_session.served(site) as server, web_session.chromium() as driver:
+    with web_session.served(site) as server, web_session.browser() as driver:
         driver.get(server.url())
         web_session.wait_ready(driver)
         wait(driver, "return !!navigator.serviceWorker.controller", 60)
@@ -185,7 +185,7 @@ def measure_ready(site, loads):
     series = {name: ([], [], [], [], []) for name in ("page", "page, worker bypassed", "bare")}
     try:
         with web_session.served(site) as page_server, web_session.served(folder) as bare_server, \
-                web_session.chromium() as driver:
+                web_session.browser() as driver:
             page_url, bare_url = page_server.url(), bare_server.url()
             elements = make_bare_page(site, driver, page_url, folder)
             wait(driver, "return !!navigator.serviceWorker.controller", 60)
@@ -224,7 +224,7 @@ def measure_ready(site, loads):
 def measure_presses(site, presses):
     from selenium.webdriver.common.action_chains import ActionChains
 
-    with web_session.served(site) as server, web_session.chromium() as driver:
+    with web_session.served(site) as server, web_session.browser() as driver:
         driver.get(server.url())
         web_session.wait_ready(driver)
         web_session.calculate(driver, "10")

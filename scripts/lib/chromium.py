@@ -72,9 +72,11 @@ class Chromium:
     """One headless chromium through chromedriver, in a profile of its own:
     `driver` is selenium's. LANG sets the page's languages; MOBILE, a dict of
     chromedriver's mobileEmulation, makes it a phone; EXTRA are more command
-    line arguments. Quit with close() or at the end of a with block."""
+    line arguments; PAGE_LOAD_STRATEGY is WebDriver's ("none": get() returns
+    at once). Quit with close() or at the end of a with block."""
 
-    def __init__(self, lang=None, width=1024, height=768, extra=(), mobile=None, prefix="tessavo-chromium-"):
+    def __init__(self, lang=None, width=1024, height=768, extra=(), mobile=None, page_load_strategy=None,
+                 prefix="tessavo-chromium-"):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -85,6 +87,8 @@ class Chromium:
             options.add_argument(argument)
         if mobile:
             options.add_experimental_option("mobileEmulation", mobile)
+        if page_load_strategy:
+            options.page_load_strategy = page_load_strategy
         try:
             self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         except BaseException:

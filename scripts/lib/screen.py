@@ -17,14 +17,16 @@ SCREEN_SH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen.sh"
 
 
 @contextlib.contextmanager
-def virtual_screen(window_manager=True):
-    """Yields the DISPLAY name (":N") of a new screen; the screen ends with
+def virtual_screen(window_manager=True, size=None):
+    """SIZE, "WIDTHxHEIGHTxDEPTH", where the default 1024x768x24 is too
+    small. Yields the DISPLAY name (":N") of a new screen; the screen ends with
     the block, or with this process, since screen.sh holds it only while its
     stdin is open. Exits with a message when the screen does not start. When
     the block ends with an exception (sys.exit with an error included), the
     screen's logs are kept and named on stderr, as for a failing script."""
     command = ["bash", SCREEN_SH] + ([] if window_manager else ["--no-wm"])
-    holder = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    env = dict(os.environ, SCREEN_SIZE=size) if size else None
+    holder = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
     display = holder.stdout.readline().strip()
     if not display:
         holder.stdin.close()

@@ -1,6 +1,7 @@
 #!/bin/bash
 # A virtual X screen for the scripts that need one: Xvfb at 1024x768 in 24-bit
-# colour and, unless told otherwise, the window manager openbox on it.
+# colour (SCREEN_SIZE, as WIDTHxHEIGHTxDEPTH, for another) and, unless told
+# otherwise, the window manager openbox on it.
 #
 # Xvfb picks a free display number itself and writes it to the descriptor
 # given with -displayfd once it accepts connections, so no script scans for a
@@ -147,7 +148,7 @@ screen_start() {  # screen_start [--no-wm]
   screen__lock
   (
     [ -n "$SCREEN_LOCK_FD" ] && exec {SCREEN_LOCK_FD}<&-
-    exec Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp
+    exec Xvfb -displayfd 3 -noreset -screen 0 "${SCREEN_SIZE:-1024x768x24}" -nolisten tcp
   ) 3>"$SCREEN_DIR/ready" >"$SCREEN_DIR/xvfb.log" 2>&1 &
   SCREEN_XVFB_PID=$!
   if ! screen__await display "$SCREEN_XVFB_PID" 30 || ! [[ $display =~ ^[0-9]+$ ]]; then

@@ -65,7 +65,7 @@ def main(site):
     from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support.ui import WebDriverWait
 
-    with web_session.served(site) as server, web_session.chromium() as driver, \
+    with web_session.served(site) as server, web_session.browser() as driver, \
             tempfile.TemporaryDirectory(prefix="tessavo-batch-cancel-") as folder:
         long_file = os.path.join(folder, "long.csv")
         write_links(long_file, ROWS)

@@ -24,7 +24,7 @@ def main(site):
     web_session.skip_unless_browser()
     import batch_session
 
-    with web_session.served(site) as server, web_session.chromium() as driver, \
+    with web_session.served(site) as server, web_session.browser() as driver, \
             tempfile.TemporaryDirectory(prefix="tessavo-batch-memory-") as folder:
         path = os.path.join(folder, "million.csv")
         write_links(path, ROWS)

@@ -27,7 +27,7 @@ def main(site):
 
     server = web_session.SiteServer(site)
     try:
-        with web_session.chromium() as driver, tempfile.TemporaryDirectory(prefix="tessavo-batch-off-") as folder:
+        with web_session.browser() as driver, tempfile.TemporaryDirectory(prefix="tessavo-batch-off-") as folder:
             driver.get(server.url())
             web_session.wait_ready(driver)
             WebDriverWait(driver, 60).until(lambda d: d.execute_script("return !!navigator.serviceWorker.controller"))

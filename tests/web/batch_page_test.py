@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""web.batch_page: the batch's page (many.html) as a user meets it, in
-headless chromium.
+"""web.batch_page: the batch's page (many.html) as a user meets it, in the
+browser engine that TESSAVO_BROWSER names (Chromium by default).
 
     /usr/bin/python3 batch_page_test.py SITE_DIR SHARED_DIR
 
@@ -10,7 +10,9 @@ for CSV and once for JSON; the download must hold exactly the expected
 bytes, the messages must be the program's (expected/NAME.err), and a case
 whose output is refused must offer no download. Also: a malformed row is
 named with its line; a run asks the network for nothing; every control
-has an accessible name in the browser's accessibility tree.
+has an accessible name as the browser computes it for a screen reader (in
+Chromium its accessibility tree through DevTools, elsewhere WebDriver's
+computed label).
 """
 
 import json
@@ -163,7 +165,7 @@ def check_file_changed_after_choice(driver, folder):
     assert batch_session.shown_messages(driver) == ["не удалось прочитать changed.csv: ошибка ввода-вывода"], \
         batch_session.shown_messages(driver)
     assert batch_session.downloads(driver) == {}, batch_session.downloads(driver)
-    status = driver.find_element("id", "status").text
+    status = web_session.shown_text(driver, "status")
     assert status.startswith("Расчёт не выполнен: файл не удалось прочитать."), status
 
 
@@ -190,23 +192,34 @@ def check_keyboard(driver, server, shared):
     assert link == "ordinary_links-results.csv", link
 
 
-def check_accessible_names(driver):
-    """Each control the user works has a name a screen reader reads."""
-    tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
-    controls = ["file", "delimiter", "mark", "encoding", "start", "cancel", "progress", "report"]
+def accessible_names(driver, controls):
+    """The name a screen reader reads for each element of CONTROLS (ids):
+    Chromium's accessibility tree, or the engine's computed label."""
     names = {}
+    if web_session.engine() != "chromium":
+        for element_id in controls:
+            names[element_id] = driver.find_element("id", element_id).accessible_name
+        return names
+    tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
     for element_id in controls:
         backend = batch_session.backend_node(driver, element_id)
         node = next((n for n in tree["nodes"] if n.get("backendDOMNodeId") == backend and not n.get("ignored")), None)
         names[element_id] = node and (node.get("name") or {}).get("value")
+    return names
+
+
+def check_accessible_names(driver):
+    """Each control the user works has a name a screen reader reads."""
+    controls = ["file", "delimiter", "mark", "encoding", "start", "cancel", "progress", "report"]
+    names = accessible_names(driver, controls)
     missing = [element_id for element_id, name in names.items() if not name]
     assert not missing, f"controls without an accessible name: {missing} ({names})"
     assert names["start"] == "Рассчитать" and names["cancel"] == "Отменить", names
     for link in driver.find_elements("css selector", "#downloads a"):
-        assert link.text.strip(), "a download link without text"
+        assert driver.execute_script("return arguments[0].innerText", link).strip(), "a download link without text"
     status = driver.find_element("id", "status")
     assert status.get_attribute("aria-live") == "polite", "the status is no live region"
-    assert status.text, "the end of the run was not announced"
+    assert web_session.shown_text(driver, "status"), "the end of the run was not announced"
 
 
 def main(site, shared):
@@ -215,7 +228,7 @@ def main(site, shared):
     import batch_session
     from selenium.webdriver.support.ui import Select
 
-    with web_session.served(site) as server, web_session.chromium() as driver, \
+    with web_session.served(site) as server, web_session.browser() as driver, \
             tempfile.TemporaryDirectory(prefix="tessavo-batch-page-") as folder:
         batch_session.open_page(driver, server)
         batch_session.wait_batch_kept(driver)
@@ -226,7 +239,7 @@ def main(site, shared):
         check_file_changed_after_choice(driver, folder)
         check_keyboard(driver, server, shared)
         check_accessible_names(driver)
-    print(f"web.batch_page: {played} runs of the shared set gave the expected bytes; "
+    print(f"web.batch_page ({web_session.engine()}): {played} runs of the shared set gave the expected bytes; "
           "messages, requests and names as they should be")
     return 0
 

@@ -61,7 +61,7 @@ def main(site, shared):
     import batch_session
 
     input_bytes, csv, json = expected_outputs(shared)
-    with web_session.served(site) as server, web_session.chromium() as driver, \
+    with web_session.served(site) as server, web_session.browser() as driver, \
             tempfile.TemporaryDirectory(prefix="tessavo-batch-rows-") as folder:
         path = os.path.join(folder, "links.csv")
         with open(path, "wb") as f:

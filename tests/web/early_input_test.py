@@ -14,7 +14,7 @@ import http.server
 import sys
 import threading
 
-from web_session import SKIP, _QuietHandler, chromium, skip_unless_browser, wait_ready
+from web_session import _QuietHandler, browser, shown_text, skip_unless_browser, wait_ready
 
 WARNING = "Мощность передатчика не может быть ниже чувствительности приемника"
 
@@ -50,12 +50,10 @@ def main():
     thread = threading.Thread(target=httpd.serve_forever, daemon=True)
     thread.start()
     try:
-        with chromium() as driver:
-            # Not waiting for the load: the module is held back, so the page
-            # never finishes loading until it is released.
-            driver.set_page_load_timeout(120)
-            driver.execute_cdp_cmd("Page.enable", {})
-            driver.execute_cdp_cmd("Page.navigate", {"url": f"http://127.0.0.1:{httpd.server_address[1]}/index.html"})
+        # Not waiting for the load: the module is held back, so the page
+        # never finishes loading until it is released.
+        with browser(page_load_strategy="none") as driver:
+            driver.get(f"http://127.0.0.1:{httpd.server_address[1]}/index.html")
             WebDriverWait(driver, 60).until(
                 lambda d: d.execute_script("return !!document.documentElement.dataset.inputReadyAt"))
             state = "return [document.documentElement.dataset.ready || '', !!window.FormsWeb && !!FormsWeb.attached]"
@@ -68,8 +66,13 @@ def main():
                 ["Edit1", "0"])
 
             # Typed into Edit1 as the field's own; Tab is the program's, and
-            # what follows it is kept behind it; then a click of "Посчитать".
-            ActionChains(driver).send_keys("5").send_keys(Keys.TAB).send_keys("7").send_keys(Keys.TAB).perform()
+            # what follows it is kept behind it: "7" into Edit2, Shift+Tab
+            # back to Edit1 (whose whole text it selects), "4" over the "5",
+            # Tab and Tab again; then a click of "Посчитать". (WebKitGTK
+            # names Shift+Tab's key "Unidentified": kept by its code.)
+            ActionChains(driver).send_keys("5").send_keys(Keys.TAB).send_keys("7") \
+                .key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).send_keys("4") \
+                .send_keys(Keys.TAB).send_keys(Keys.TAB).perform()
             ActionChains(driver).click(driver.find_element("id", "Button1")).perform()
             expect("the program still held back", driver.execute_script(state), ["", False])
             expect("Edit1 before the program", driver.execute_script("return document.getElementById('Edit1').value"),
@@ -79,16 +82,16 @@ def main():
             wait_ready(driver, 60)
             WebDriverWait(driver, 30).until(lambda d: d.execute_script("return !!document.querySelector('.message-box')"))
             expect("the fields after the replay", driver.execute_script(
-                "return ['Edit1', 'Edit2'].map(id => document.getElementById(id).value)"), ["5", "7"])
+                "return ['Edit1', 'Edit2'].map(id => document.getElementById(id).value)"), ["4", "7"])
             expect("the box of the kept click", driver.execute_script(
                 "return document.querySelector('.message-box .message-text').textContent"), WARNING)
             ActionChains(driver).send_keys(Keys.ENTER).perform()
             WebDriverWait(driver, 30).until(lambda d: d.execute_script("return !document.querySelector('.message-box')"))
             expect("the focus after the box", driver.execute_script("return document.activeElement.id"), "Button1")
             # The press goes on once its box has closed.
-            WebDriverWait(driver, 30).until(lambda d: d.find_element("id", "Label17").text != "")
-            expect("the verdict", driver.find_element("id", "Label17").text,
-                   "Система не работоспособна! Не хватает: 5дБ")
+            WebDriverWait(driver, 30).until(lambda d: shown_text(d, "Label17") != "")
+            expect("the verdict", shown_text(driver, "Label17"),
+                   "Система не работоспособна! Не хватает: 6дБ")
     finally:
         httpd.release.set()
         httpd.shutdown()

@@ -60,7 +60,7 @@ def check_files(site):
 def check_installable(site):
     from selenium.webdriver.support.ui import WebDriverWait
 
-    with web_session.served(site) as server, web_session.chromium() as driver:
+    with web_session.served(site) as server, web_session.browser(engine="chromium") as driver:
         driver.get(server.url())
         web_session.wait_ready(driver)
         # Installability asks for the worker to control the page.
@@ -76,7 +76,7 @@ def main(site):
     site = pathlib.Path(site)
     check_files(site)
     print("web.manifest: the manifest, its icons and the worker's files are right")
-    web_session.skip_unless_browser()
+    web_session.skip_unless_browser("chromium")
     check_installable(site)
     print("web.manifest: chromium finds the page installable")
     return 0

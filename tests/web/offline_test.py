@@ -23,7 +23,7 @@ def main(site):
 
     server = web_session.SiteServer(site)
     try:
-        with web_session.chromium() as driver:
+        with web_session.browser() as driver:
             driver.get(server.url())
             web_session.wait_ready(driver)
             # The worker takes the page over when it has cached every file

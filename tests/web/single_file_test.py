@@ -57,7 +57,7 @@ def main(site):
     try:
         page = folder / "tessavo.html"
         shutil.copyfile(source, page)
-        with web_session.chromium() as driver:
+        with web_session.browser() as driver:
             driver.get(page.as_uri())
             web_session.wait_ready(driver)
             # The title comes from the file's name, as the site's comes from

@@ -39,7 +39,7 @@ def main(cmake, source, built):
     shutil.copytree(built, site)
     server = web_session.SiteServer(site)
     try:
-        with web_session.chromium() as driver:
+        with web_session.browser() as driver:
             driver.get(server.url())
             web_session.wait_ready(driver)
             WebDriverWait(driver, 60).until(lambda d: d.execute_script("return !!navigator.serviceWorker.controller"))

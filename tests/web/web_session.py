@@ -1,9 +1,10 @@
 """What the site's tests, its benchmark and its screenshots share: the site
-served from a local server that can be stopped, and Debian's chromium driven
-through selenium with a fresh profile.
+served from a local server that can be stopped, and a browser driven through
+selenium with a fresh profile: the engine that TESSAVO_BROWSER names
+(Chromium where it is unset; scripts/lib/browsers.py).
 
 Run with Debian's /usr/bin/python3 (python3-selenium). A test that finds no
-chromium or no selenium ends with SKIP (77), which CTest reports as skipped.
+browser or no selenium ends with SKIP (77), which CTest reports as skipped.
 """
 
 import contextlib
@@ -11,7 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
-import chromium as _chromium  # noqa: E402  the browser and the server, shared with the build and the benchmarks
+import browsers as _browsers  # noqa: E402  the engines
+import chromium as _chromium  # noqa: E402  the server, shared with the build and the benchmarks
 
 SKIP = _chromium.SKIP
 CHROMIUM = _chromium.CHROMIUM
@@ -23,21 +25,27 @@ _QuietHandler = _chromium.QuietHandler
 SiteServer = served = _chromium.Server
 
 
-def skip_unless_browser():
-    """Ends the process with SKIP where the browser or selenium is missing."""
-    missing = _chromium.missing()
-    if missing:
-        print("skipped: missing " + ", ".join(missing))
-        sys.exit(SKIP)
+def engine():
+    """The engine the tests drive: chromium, firefox or webkit."""
+    return _browsers.chosen()
+
+
+def skip_unless_browser(engine=None):
+    """Ends the process with SKIP where the browser ENGINE (the chosen one by
+    default) or selenium is missing."""
+    _browsers.skip_unless_available(engine)
 
 
 @contextlib.contextmanager
-def chromium(lang="ru-RU", width=1024, height=768, mobile=None):
-    """A headless chromium with a fresh profile, its language LANG (the
-    decimal mark follows it), its window WIDTH x HEIGHT; MOBILE, a dict of
-    chromedriver's mobileEmulation, for a phone."""
-    with _chromium.Chromium(lang=lang, width=width, height=height, mobile=mobile, prefix="tessavo-web-") as browser:
-        yield browser.driver
+def browser(lang="ru-RU", width=1024, height=768, mobile=None, engine=None, page_load_strategy=None):
+    """A browser of ENGINE (the chosen one by default) with a fresh profile,
+    its language LANG (the decimal mark follows it), its window WIDTH x
+    HEIGHT; MOBILE, a dict of chromedriver's mobileEmulation, for a phone
+    (Chromium only); PAGE_LOAD_STRATEGY WebDriver's ("none": get() returns
+    without waiting for the page to load)."""
+    with _browsers.Browser(engine, lang=lang, width=width, height=height, mobile=mobile,
+                           page_load_strategy=page_load_strategy, prefix="tessavo-web-") as opened:
+        yield opened.driver
 
 
 def wait_ready(driver, timeout=30):
@@ -45,13 +53,19 @@ def wait_ready(driver, timeout=30):
     _chromium.wait_ready(driver, timeout)
 
 
+def shown_text(driver, element_id):
+    """The text the element #ELEMENT_ID shows, read in the page (WebKit's
+    WebDriver gives the labels' text as empty)."""
+    return driver.execute_script("return document.getElementById(arguments[0]).innerText", element_id)
+
+
 def wait_verdict_change(driver, before, timeout=10):
     """Waits until the verdict label's text differs from BEFORE; returns it."""
     from selenium.webdriver.support.ui import WebDriverWait
 
     WebDriverWait(driver, timeout).until(
-        lambda d: d.find_element("id", "Label17").text != before)
-    return driver.find_element("id", "Label17").text
+        lambda d: shown_text(d, "Label17") != before)
+    return shown_text(driver, "Label17")
 
 
 def calculate(driver, edit3):
@@ -62,7 +76,7 @@ def calculate(driver, edit3):
     from selenium.webdriver.common.keys import Keys
 
     field = driver.find_element("id", "Edit3")
-    before = driver.find_element("id", "Label17").text
+    before = shown_text(driver, "Label17")
     ActionChains(driver).click(field).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL) \
         .send_keys(edit3).perform()
     ActionChains(driver).click(driver.find_element("id", "Button1")).perform()

@@ -1,9 +1,10 @@
 """The calculator page in a real browser, for the page's tests.
 
 Serves the site folder from 127.0.0.1 on a free port (http.server in a
-thread), starts Debian's headless chromium through chromedriver with the
-language that decides the decimal mark, and loads the page until it says it
-is ready for input (document.documentElement.dataset.ready === "1").
+thread), starts the browser engine that TESSAVO_BROWSER names (Chromium,
+Firefox or WebKitGTK: scripts/lib/browsers.py) with the language that
+decides the decimal mark, and loads the page until it says it is ready for
+input (document.documentElement.dataset.ready === "1").
 
 Run with Debian's /usr/bin/python3, which has selenium. A missing browser,
 driver or selenium is a skip (exit code 77), not a failure.
@@ -13,11 +14,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts", "lib"))
-import chromium  # noqa: E402  the browser and the server, shared with the site's build and its tests
+import browsers  # noqa: E402  the engines, shared with the site's tests
+import chromium  # noqa: E402  the server and the page's ready mark, shared with the site's build
 
 SKIP = chromium.SKIP
-CHROMIUM = chromium.CHROMIUM
-CHROMEDRIVER = chromium.CHROMEDRIVER
 # Generous, for a busy machine: what the page does at once still fails fast
 # when a wait ends in the state that was expected.
 WAIT_SECONDS = 20
@@ -25,8 +25,8 @@ WAIT_SECONDS = 20
 
 def skip_reason():
     """Why the page cannot be driven here, or None where it can."""
-    missing = chromium.missing()
-    return "missing " + ", ".join(missing) if missing else None
+    missing = browsers.missing()
+    return f"{browsers.chosen()}: missing " + ", ".join(missing) if missing else None
 
 
 class SiteServer:
@@ -50,26 +50,28 @@ class SiteServer:
 
 
 class Browser:
-    """One headless chromium for many rows, its language set to `language`
-    (headless chromium takes the page's language from --accept-lang only)."""
+    """One browser of the chosen engine for many rows, its language set to
+    `language`; `engine` is its name, `browser` the browsers.Browser (a
+    viewport of another size, the clipboard)."""
 
     def __init__(self, language, width=1024, height=768):
-        self._chromium = chromium.Chromium(lang=language, width=width, height=height)
-        self.driver = self._chromium.driver
+        self.browser = browsers.Browser(lang=language, width=width, height=height)
+        self.driver = self.browser.driver
+        self.engine = self.browser.engine
         self.language = language
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
-        self._chromium.close()
+        self.browser.close()
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
     def open(self, url):
         """Loads the page afresh and waits until it is ready for input."""
-        self.driver.get(url)
+        self.browser.open(url)
         chromium.wait_ready(self.driver, WAIT_SECONDS)
 
     def settle(self):

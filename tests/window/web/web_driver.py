@@ -1,7 +1,12 @@
 #!/usr/bin/python3
-"""The shared window cases played on the calculator page in headless chromium.
+"""The shared window cases played on the calculator page in a browser.
 
-    web_driver.py SITE_FOLDER WINDOW_CASES_JSON [--program-name NAME]
+    web_driver.py SITE_FOLDER WINDOW_CASES_JSON [--program-name NAME] [--screenshots FOLDER]
+
+The engine is the one TESSAVO_BROWSER names (chromium, firefox or webkit;
+scripts/lib/browsers.py). Given a folder, the driver also saves the page as
+that engine draws it at start, after a press, with a box open and at a
+phone's width (ENGINE-start.png, ...).
 
 The third driver of tests/window/window_cases.h, beside QTest's and Win32's:
 every row that a page can have, played with real input (WebDriver's keys
@@ -20,6 +25,7 @@ or selenium is missing.
 
 import argparse
 import json
+import os
 import sys
 import time
 from collections import OrderedDict
@@ -161,6 +167,40 @@ box.__driverSeen = true;
 return result;
 """
 
+# The points of the open box (a grid over it, its edges included) where
+# something else is drawn on top. Hit testing finds what is painted topmost,
+# but skips the inert window and the labels (pointer-events: none): both are
+# lifted for the moment of the look, within this one script, so that nothing
+# the user could do comes in between.
+READ_BOX_COVERED = """
+const boxes = document.querySelectorAll('.message-box');
+if (boxes.length === 0) return null;
+const box = boxes[boxes.length - 1];
+const form = document.getElementById('Form1');
+const inert = form.inert;
+const style = document.head.appendChild(document.createElement('style'));
+style.textContent = '* { pointer-events: auto !important; }';
+form.inert = false;
+const covered = [];
+try {
+  const r = box.getBoundingClientRect();
+  const steps = 12;
+  for (let i = 0; i <= steps; i++) {
+    for (let j = 0; j <= steps; j++) {
+      const x = r.left + 0.5 + (r.width - 1) * i / steps, y = r.top + 0.5 + (r.height - 1) * j / steps;
+      const hit = document.elementFromPoint(x, y);
+      if (!hit || !box.contains(hit)) {
+        covered.push([Math.round(x), Math.round(y), hit ? (hit.id || hit.className || hit.tagName) : 'outside the viewport']);
+      }
+    }
+  }
+} finally {
+  form.inert = inert;
+  style.remove();
+}
+return covered;
+"""
+
 # Where each control stands: its element's kind, its parent, its rectangle
 # in the parent (offset*), its place in the client area, and the text it
 # shows beside the controls it holds (a caption).
@@ -218,9 +258,10 @@ return {
 class Page:
     """The calculator page in one browser: loading it, real input, reading it."""
 
-    def __init__(self, browser, url, cases):
+    def __init__(self, browser, url, cases, screenshots=None):
         from selenium.webdriver.common.keys import Keys
 
+        self.screenshots = screenshots
         self.browser = browser
         self.driver = browser.driver
         self.url = url
@@ -342,6 +383,19 @@ class Page:
         self.settle()
         return until(probe, SETTLED_WAIT_SECONDS)
 
+    def expect_box_on_top(self, row, what):
+        """The open box drawn above everything, at every point of it."""
+        covered = self.js(READ_BOX_COVERED)
+        if covered:
+            row.differences.append(f"{what} drawn under something at {len(covered)} point(s): "
+                                   + ", ".join(f"({x}, {y}) {name}" for x, y, name in covered[:4]))
+
+    def screenshot(self, name):
+        """Saves the page as this engine draws it, where the driver was given
+        a folder for screenshots."""
+        if self.screenshots:
+            self.browser.browser.screenshot(os.path.join(self.screenshots, f"{self.browser.engine}-{name}.png"))
+
     def wait_box_gone(self):
         """Until the box that was read last is gone: none open, or another
         one."""
@@ -462,6 +516,79 @@ def play_tab_cycles(page, results, cases):
                 backward.append(page.focus_name())
             row.expect("Shift+Tab order", backward, list(reversed(cycle["cycle"])))
         results.play("tab_cycles", cycle["tag"], body)
+
+
+# Keys whose name an engine leaves unknown, as WebKitGTK gives Shift+Tab
+# (key "Unidentified", code "Tab", keyCode 9): the page takes them by code.
+# Dispatched from the page's script, since no driver makes an engine send
+# them; such an event has no default action, so what moves the focus or
+# presses the button is the page's own handling.
+UNIDENTIFIED_KEYS = [
+    # tag, the key's code and keyCode, Shift held, where the focus starts
+    # and where it ends (a place in the first tab cycle), whether it presses
+    ("shift_tab", "Tab", 9, True, 0, -1, False),
+    ("tab", "Tab", 9, False, 0, 1, False),
+    ("enter_on_the_button", "Enter", 13, False, "button", "button", True),
+    ("keypad_enter_on_the_button", "NumpadEnter", 13, False, "button", "button", True),
+    ("space_on_the_button", "Space", 32, False, "button", "button", True),
+]
+
+DISPATCH_UNIDENTIFIED = """
+const [code, keyCode, shift] = arguments;
+const target = document.activeElement;
+const kept = [];
+for (const type of ['keydown', 'keyup']) {
+  const e = new KeyboardEvent(type, {key: 'Unidentified', code, keyCode, which: keyCode, shiftKey: shift,
+                                     bubbles: true, cancelable: true});
+  kept.push(target.dispatchEvent(e) ? '' : type);
+}
+return kept.filter(Boolean);
+"""
+
+
+def play_unidentified_keys(page, results, cases):
+    cycle = cases["tab_cycles"][0]["cycle"]
+    button = cases["names"]["calculate_button"]
+
+    def place(at):
+        return button if at == "button" else cycle[at]
+    for tag, code, key_code, shift, start, end, presses in UNIDENTIFIED_KEYS:
+        def body(row, code=code, key_code=key_code, shift=shift, start=place(start), end=place(end),
+                 presses=presses):
+            page.open()
+            page.focus(start)
+            row.require("focus before the key", page.focus_name(), start)
+            stopped = page.js(DISPATCH_UNIDENTIFIED, code, key_code, shift)
+            page.settle()
+            state = page.state()
+            row.expect("focus after the key", state["focus"], end)
+            row.expect("calculated", state["labels"].get(page.verdict) != "", presses)
+            # The window's key: the browser's own use of it stopped, going
+            # down, and for Space coming up too (a button's click).
+            row.expect("the browser's use of the key going down stopped", "keydown" in stopped, True)
+            if code == "Space":
+                row.expect("the browser's use of Space coming up stopped", "keyup" in stopped, True)
+            row.expect("no box open", page.box(), None)
+        results.play("unidentified_keys", tag, body)
+
+
+def save_screenshots(page, cases):
+    """The page at start, after a press that leaves power over (the verdict
+    in green) and with the warning's box open."""
+    page.open()
+    page.screenshot("start")
+    press = next(c for c in cases["budget_cases"]
+                 if c["mark"] == "," and not c["boxes"] and c["colour"] and c["colour"][1] > c["colour"][0])
+    fill_and_press(page, Row(), press["inputs"])
+    page.wait_for(lambda: page.state()["labels"].get(page.verdict) == press["verdict"])
+    page.screenshot("after-press")
+    warning = next(c for c in cases["budget_cases"] if c["tag"] == cases["names"]["press_with_a_warning"])
+    page.open()
+    fill_and_press(page, Row(), warning["inputs"])
+    page.wait_for(lambda: page.box())
+    page.screenshot("box")
+    page.press("enter")
+    page.wait_box_gone()
 
 
 def play_arrow_walks(page, results, cases):
@@ -721,8 +848,7 @@ def play_box_texts(page, results, cases):
 
         def body(row, case=case, press=press, narrow=narrow):
             if narrow:
-                page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                            {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": False})
+                page.browser.browser.set_viewport(360, 740)
             try:
                 page.open()
                 fill_and_press(page, row, press["inputs"])
@@ -738,6 +864,9 @@ def play_box_texts(page, results, cases):
                                layout["width"] > half * 2 // 3, True)
                 row.expect("nothing of the text cut", layout["cut"], False)
                 row.expect("text inside the box", layout["inside"], True)
+                page.expect_box_on_top(row, "box")
+                if narrow:
+                    page.screenshot("phone-box")
                 left, top, width, height = layout["box"]
                 row.expect("box centred across the viewport within a pixel",
                            abs(2 * left + width - layout["viewport"][0]) <= 2, True)
@@ -747,7 +876,7 @@ def play_box_texts(page, results, cases):
                 row.require("box closed by Enter", page.wait_box_gone(), True)
             finally:
                 if narrow:
-                    page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+                    page.browser.browser.clear_viewport()
         results.play("box_texts", case["tag"], body)
 
 
@@ -757,11 +886,10 @@ def play_narrow_screen(page, results, cases):
     every control keeps the table's place in its parent."""
 
     def body(row):
-        # DevTools' device emulation: the viewport a phone's screen gives
-        # (a headless window has a minimum width above a phone's).
-        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": False})
+        # The viewport a phone's screen gives.
+        page.browser.browser.set_viewport(360, 740)
         page.open()
+        page.screenshot("phone")
         window = page.js(READ_WINDOW)
         start = cases["start"]
         width = window["viewport"]
@@ -795,8 +923,9 @@ def fill_and_press(page, row, inputs):
     page.click(page.cases["names"]["calculate_button"])
 
 
-def check_box(row, box, index, title):
+def check_box(page, row, box, index, title):
     at = f"box {index + 1}"
+    page.expect_box_on_top(row, at)
     row.expect(f"{at} caption", box["caption"], title)
     row.expect(f"{at} role", box["role"], "dialog")
     row.expect(f"{at} aria-modal", box["modal"], "true")
@@ -821,7 +950,7 @@ def play_budget(page, results, cases, mark, title):
                 if not row.expect(f"box {i + 1} shown", box is not None, True):
                     break
                 row.expect(f"box {i + 1} text", box["text"], text)
-                check_box(row, box, i, title)
+                check_box(page, row, box, i, title)
                 rows_now = results_of(page.state(), cases)
                 if text == names["warning"]:
                     row.expect(f"rows while box {i + 1} is open", rows_now, zeros)
@@ -861,7 +990,7 @@ def play_box_closes(page, results, cases, title):
             box = page.wait_for(lambda: page.box())
             row.require("box shown", box is not None, True)
             row.expect("box text", box["text"], press["boxes"][0])
-            check_box(row, box, 0, title)
+            check_box(page, row, box, 0, title)
             row.expect("verdict while the box is open", page.state()["labels"].get(page.verdict), "")
             if way["way"] == "key":
                 page.press_table_key(way["press"])
@@ -896,8 +1025,7 @@ def play_field_limits(page, results, cases):
     through DevTools, as a user grants it)."""
     origin = page.url.rsplit("/", 1)[0]
     try:
-        page.driver.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        page.browser.browser.allow_clipboard(origin)
     except Exception as error:
         results.skip("field_limit_cases", len(cases["field_limit_cases"]),
                      f"the clipboard cannot be written here ({error})")
@@ -944,6 +1072,8 @@ def main(argv):
     parser.add_argument("cases", help="the window cases as JSON (window_cases_json)")
     parser.add_argument("--program-name", default="tessavo",
                         help="the page's program file, whose name gives the application title")
+    parser.add_argument("--screenshots", metavar="FOLDER",
+                        help="save the page as the engine draws it into FOLDER (ENGINE-start.png...)")
     args = parser.parse_args(argv[1:])
 
     reason = page_session.skip_reason()
@@ -957,11 +1087,15 @@ def main(argv):
         print(f"no title case names the program file {args.program_name!r}", file=sys.stderr)
         return 2
 
+    if args.screenshots:
+        os.makedirs(args.screenshots, exist_ok=True)
     results = Results()
     began = time.monotonic()
     with page_session.SiteServer(args.site) as server:
         with page_session.Browser("ru-RU") as browser:
-            page = Page(browser, server.url, cases)
+            page = Page(browser, server.url, cases, args.screenshots)
+            print(f"web driver: {browser.engine} "
+                  f"{browser.driver.capabilities.get('browserVersion', '')}", flush=True)
             page.open()
             face_served = [False]
 
@@ -975,6 +1109,7 @@ def main(argv):
                 "document.title", page.js("return document.title"), title))
             play_boxes(page, results, cases, face_served[0])
             play_tab_cycles(page, results, cases)
+            play_unidentified_keys(page, results, cases)
             play_arrow_walks(page, results, cases)
             play_calculate_keys(page, results, cases)
             play_keys_in_place(page, results, cases)
@@ -989,12 +1124,14 @@ def main(argv):
             play_budget(page, results, cases, ",", title)
             play_box_closes(page, results, cases, title)
             play_field_limits(page, results, cases)
+            if args.screenshots:
+                save_screenshots(page, cases)
         with page_session.Browser("en-US") as browser:
-            page = Page(browser, server.url, cases)
+            page = Page(browser, server.url, cases, args.screenshots)
             play_budget(page, results, cases, ".", title)
         # A phone held upright.
         with page_session.Browser("ru-RU") as browser:
-            play_narrow_screen(Page(browser, server.url, cases), results, cases)
+            play_narrow_screen(Page(browser, server.url, cases, args.screenshots), results, cases)
 
     results.skip("density_cases", len(cases["density_cases"]),
                  "a page has 96 CSS pixels per inch by definition; the browser zooms, the layout never refits")
@@ -1005,7 +1142,8 @@ def main(argv):
                  "the derivation from a path is toolkit-free and played by tests/forms; "
                  f"the page shows the title of its own program file (row {title_tag}; also each box's caption)")
     failed = results.report()
-    print(f"web driver: {time.monotonic() - began:.1f} s, {failed} row(s) failed")
+    print(f"web driver ({page_session.browsers.chosen()}): {time.monotonic() - began:.1f} s, "
+          f"{failed} row(s) failed")
     return 1 if failed else 0
 
 

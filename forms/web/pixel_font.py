@@ -8,7 +8,8 @@ so that at CSS `font-size: <ppem>px` one pixel of the strike is one CSS pixel:
 the units per em are the strike's pixels per em times a fixed number of units
 per pixel, every advance is the strike's own and the vertical metrics are the
 strike's ascent and descent, so `line-height: normal` is the strike's line
-height.
+height. The font carries a small control value program (PREP) so that a
+renderer draws the squares unhinted where the page is scaled.
 
   pixel_font.py --source FONT --ppem 13 --family "Tessavo Dialog 13" --out FILE.ttf
   pixel_font.py --source FONT --table FILE.inc [--ppem 13 --ppem 16 --ppem 20]
@@ -26,7 +27,8 @@ import sys
 
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
-from fontTools.ttLib import TTFont
+from fontTools.ttLib import TTFont, newTable
+from fontTools.ttLib.tables.ttProgram import Program
 
 # Units per pixel of the strike. Eight keeps every coordinate step of a glyph
 # up to 20 pixels within one byte of the glyf table's deltas, and makes the
@@ -34,6 +36,19 @@ from fontTools.ttLib import TTFont
 UNITS_PER_PIXEL = 8
 
 TABLE_STRIKES = (13, 16, 20)
+
+# The font's control value program. FreeType runs its auto-hinter on any
+# TrueType font without instructions of its own, and where the page is
+# scaled down (the window fitted to a phone) the auto-hinter, fitting the
+# outline to the device grid, draws some stems of one pixel two device
+# pixels wide: the right stem of M in WebKitGTK, which hints fully. With a
+# program here FreeType runs the font's own hinting instead, which moves no
+# point, so the squares are drawn where they are; at 1:1 every edge is on a
+# device pixel either way. The program turns on dropout control, so that a
+# monochrome rasterizer keeps the stems that a scale below 1:1 makes thinner
+# than a device pixel.
+PREP = ["PUSHW[ ]", "511", "SCANCTRL[ ]", "PUSHB[ ]", "4", "SCANTYPE[ ]"]
+PREP_STACK = 1  # the most values the program has on the stack at once
 
 # Name table entries copied from the source: its copyright, designer, vendor
 # address, licence and licence address.
@@ -235,6 +250,10 @@ def build_font(source, strike, family):
     builder.font["OS/2"].recalcUnicodeRanges(builder.font)
     builder.setupPost(keepGlyphNames=False)
     builder.setupMaxp()
+    prep = builder.font["prep"] = newTable("prep")
+    prep.program = Program()
+    prep.program.fromAssembly(PREP)
+    builder.font["maxp"].maxStackElements = PREP_STACK
     # The source's dates, not today's: the same source makes the same bytes.
     builder.font["head"].created = source["head"].created
     builder.font["head"].modified = source["head"].modified

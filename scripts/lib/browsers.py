@@ -155,6 +155,10 @@ class Browser:
 
             self._browser = marionette.Firefox(lang=lang, width=width, height=height,
                                                page_load_strategy=page_load_strategy)
+            # Firefox runs on this machine: a file input is given the file's
+            # own path, as a user's choice is, not a copy uploaded first (the
+            # batch page is tested with a file changed after it was chosen).
+            self._browser.driver._is_remote = False
         else:
             self._browser = _WebKit(lang, width, height, page_load_strategy)
         self.driver = self._browser.driver

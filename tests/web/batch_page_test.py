@@ -149,8 +149,11 @@ def check_dropped_koi8r(driver):
 
 def check_file_changed_after_choice(driver, folder):
     """A file changed on the disk after it was chosen is no longer the file
-    the user chose: the browser refuses to read it, and the page says the
-    run could not read it (the program's exit status 3) instead of breaking."""
+    the user chose: Chromium and WebKit refuse to read it, and the page says
+    the run could not read it (the program's exit status 3) instead of
+    breaking. Firefox reads the file on the disk as far as its size when it
+    was chosen: the run is then an ordinary one, of the file as chosen (or
+    of all of the changed one), with nothing broken."""
     path = os.path.join(folder, "changed.csv")
     with open(path, "w", encoding="utf-8") as f:
         f.write("span;tx_power\nA;5\n")
@@ -161,6 +164,10 @@ def check_file_changed_after_choice(driver, folder):
     os.utime(path, (later, later))
     batch_session.start(driver)
     batch_session.wait_state(driver, "done")
+    if web_session.engine() == "firefox":
+        csv = batch_session.blob_bytes(driver, batch_session.downloads(driver)["changed-results.csv"])
+        assert [line.split(b";")[0] for line in csv.splitlines()] in ([b"span", b"A"], [b"span", b"A", b"B"]), csv
+        return
     assert batch_session.messages(driver) == ["cannot read changed.csv: I/O error"], batch_session.messages(driver)
     assert batch_session.shown_messages(driver) == ["не удалось прочитать changed.csv: ошибка ввода-вывода"], \
         batch_session.shown_messages(driver)

@@ -38,7 +38,7 @@ def main(site):
                 fetch('not-cached.txt', {cache: 'no-store'}).then(() => done(false), () => done(true));""")
             assert refused, "the server still answers after it was stopped"
 
-            driver.refresh()
+            web_session.reload(driver)
             web_session.wait_ready(driver)
             assert driver.execute_script("return !!navigator.serviceWorker.controller"), \
                 "the reloaded page is not the worker's"

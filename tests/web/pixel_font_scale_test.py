@@ -49,8 +49,9 @@ FULL = 0.75
 # width: less, and the stem was not drawn where the font puts it.
 SEEN = 0.4
 # The most ink a stem may leave across its columns, as a share of its scaled
-# width: a renderer's contrast darkens the edges of a stem a little.
-WIDEST = 1.5
+# width: a renderer's contrast darkens the edges of a stem (Firefox's up to
+# 1.8 times); a stem drawn twice is more.
+WIDEST = 2.0
 # A stem is looked at where it runs at least this many strike rows with
 # nothing beside it: three scale to more than two device rows, so that one
 # lies wholly inside the stem.
@@ -61,15 +62,18 @@ PAD = 4
 
 PROBE = """
 const [cases, pad, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
+// Each case: the strike's size, the text, its line's height (the strike's
+// ascent and descent, as the window's labels set it: "normal" differs by
+// engine).
 const client = document.querySelector('.window > .client');
 document.querySelectorAll('.pixel-probe').forEach(e => e.remove());
-const labels = cases.map(([ppem, text], i) => {
+const labels = cases.map(([ppem, text, lineHeight], i) => {
   const label = document.createElement('span');
   label.className = 'label pixel-probe';
   label.textContent = text;
   label.style.cssText = `left: 6px; top: ${6 + i * 30}px; padding: ${pad}px; z-index: 1000;
     background: #fff; color: #000;
-    font: ${ppem}px/normal "Tessavo Dialog ${ppem}"; font-kerning: none; font-variant-ligatures: none`;
+    font: ${ppem}px/${lineHeight}px "Tessavo Dialog ${ppem}"; font-kerning: none; font-variant-ligatures: none`;
   client.appendChild(label);
   return label;
 });
@@ -212,7 +216,7 @@ def settled_screenshot(browser, rects, timeout=30):
         painted, "the labels never showed, or the screen never settled")
 
 
-def probe(browser, url, phone):
+def probe(browser, url, phone, strikes):
     if phone:
         browser.set_viewport(*PHONE)
     else:
@@ -220,7 +224,8 @@ def probe(browser, url, phone):
     browser.open(url)
     chromium.wait_ready(browser.driver)
     browser.driver.set_script_timeout(60)
-    facts = browser.driver.execute_async_script(PROBE, [[ppem, text] for ppem, text in CASES], PAD)
+    cases = [[ppem, text, strikes[ppem].ascent + strikes[ppem].descent] for ppem, text in CASES]
+    facts = browser.driver.execute_async_script(PROBE, cases, PAD)
     return facts, settled_screenshot(browser, facts["rects"])
 
 
@@ -289,7 +294,7 @@ def main():
     failures = []
     with chromium.Server(site) as server, browsers.Browser(lang="ru-RU") as browser:
         for phone, check in ((False, check_one_to_one), (True, check_phone)):
-            facts, shot = probe(browser, server.url("index.html"), phone)
+            facts, shot = probe(browser, server.url("index.html"), phone, strikes)
             if facts["ratio"] != 1:
                 failures.append(f"a device pixel is {facts['ratio']} CSS pixels, not 1")
                 break

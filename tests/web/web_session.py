@@ -53,6 +53,23 @@ def wait_ready(driver, timeout=30):
     _chromium.wait_ready(driver, timeout)
 
 
+def reload(driver, timeout=30):
+    """Reloads the page as the user's reload does (F5), through the service
+    worker: Firefox's Marionette reloads past it, as a forced reload would.
+    Returns once the new page has begun."""
+    from selenium.common.exceptions import WebDriverException
+    from selenium.webdriver.support.ui import WebDriverWait
+
+    driver.execute_script("window.tessavoBeforeReload = true; setTimeout(() => location.reload(), 0);")
+
+    def reloaded(d):
+        try:
+            return d.execute_script("return !window.tessavoBeforeReload && document.readyState !== 'loading'")
+        except WebDriverException:
+            return False  # between the two pages
+    WebDriverWait(driver, timeout).until(reloaded, "the page never reloaded")
+
+
 def shown_text(driver, element_id):
     """The text the element #ELEMENT_ID shows, read in the page (WebKit's
     WebDriver gives the labels' text as empty)."""

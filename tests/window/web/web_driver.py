@@ -659,6 +659,16 @@ def texts_and_checks(state):
 
 def play_keys_in_place(page, results, cases):
     for case in cases["keys_in_place"]:
+        press = case["press"]
+        if page.browser.engine == "firefox" and press["key"] == "tab" and "ctrl" in press["modifiers"]:
+            # The page leaves Ctrl+Tab to the browser, as the window leaves
+            # it to the desktop; Firefox takes it to the next tab and, with
+            # one tab, takes the keyboard's focus out of the page to its
+            # tab strip.
+            results.skip("keys_in_place", 1, f"{case['tag']}: Ctrl+Tab is Firefox's own key (the next tab), "
+                                             "which takes the focus out of the page")
+            continue
+
         def body(row, case=case):
             page.open()
             page.focus(case["focus"])

@@ -271,6 +271,7 @@ class Marionette:
 
     def __init__(self, port, timeout=30):
         self.socket = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+        self.socket.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.stream = self.socket.makefile("rb")
         self.lock = threading.Lock()
         self.last_id = 0
@@ -417,6 +418,13 @@ class Remote:
 class _Handler(http.server.BaseHTTPRequestHandler):
     # selenium keeps its connection open between commands.
     protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        super().setup()
+        # The headers and the body go out in two writes: with Nagle's
+        # algorithm the body would wait for the client's delayed
+        # acknowledgement of the headers, 40 ms a command.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def _serve(self):
         length = int(self.headers.get("Content-Length") or 0)

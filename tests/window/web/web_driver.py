@@ -572,23 +572,24 @@ def play_unidentified_keys(page, results, cases):
         results.play("unidentified_keys", tag, body)
 
 
-def save_screenshots(page, cases):
+def save_screenshots(page, row, cases):
     """The page at start, after a press that leaves power over (the verdict
     in green) and with the warning's box open."""
     page.open()
     page.screenshot("start")
     press = next(c for c in cases["budget_cases"]
                  if c["mark"] == "," and not c["boxes"] and c["colour"] and c["colour"][1] > c["colour"][0])
-    fill_and_press(page, Row(), press["inputs"])
-    page.wait_for(lambda: page.state()["labels"].get(page.verdict) == press["verdict"])
+    fill_and_press(page, row, press["inputs"])
+    shown = page.wait_for(lambda: page.state()["labels"].get(page.verdict) == press["verdict"])
+    row.require("verdict before the screenshot", shown, True)
     page.screenshot("after-press")
     warning = next(c for c in cases["budget_cases"] if c["tag"] == cases["names"]["press_with_a_warning"])
     page.open()
-    fill_and_press(page, Row(), warning["inputs"])
-    page.wait_for(lambda: page.box())
+    fill_and_press(page, row, warning["inputs"])
+    row.require("box before the screenshot", page.wait_for(lambda: page.box()) is not None, True)
     page.screenshot("box")
     page.press("enter")
-    page.wait_box_gone()
+    row.require("box closed", page.wait_box_gone(), True)
 
 
 def play_arrow_walks(page, results, cases):
@@ -1135,7 +1136,7 @@ def main(argv):
             play_box_closes(page, results, cases, title)
             play_field_limits(page, results, cases)
             if args.screenshots:
-                save_screenshots(page, cases)
+                results.play("screenshots", "start_press_box", lambda row: save_screenshots(page, row, cases))
         with page_session.Browser("en-US") as browser:
             page = Page(browser, server.url, cases, args.screenshots)
             play_budget(page, results, cases, ".", title)

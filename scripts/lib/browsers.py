@@ -140,10 +140,11 @@ class Browser:
     mobileEmulation, makes Chromium a phone (the other engines have no such
     mode: ask for it there and the browser refuses); PAGE_LOAD_STRATEGY is
     WebDriver's ("none": get() returns at once). Quit with close() or at the
-    end of a with block."""
+    end of a with block. FIREFOX_OPTIONS are more keyword arguments for
+    marionette.Firefox (headless=False and its env, for a window)."""
 
     def __init__(self, engine=None, lang=None, width=1024, height=768, mobile=None, page_load_strategy=None,
-                 prefix="tessavo-"):
+                 prefix="tessavo-", firefox_options=None):
         self.engine = engine or chosen()
         if mobile and self.engine != "chromium":
             raise ValueError(f"{self.engine} has no phone emulation")
@@ -154,7 +155,7 @@ class Browser:
             import marionette
 
             self._browser = marionette.Firefox(lang=lang, width=width, height=height,
-                                               page_load_strategy=page_load_strategy)
+                                               page_load_strategy=page_load_strategy, **(firefox_options or {}))
             # Firefox runs on this machine: a file input is given the file's
             # own path, as a user's choice is, not a copy uploaded first (the
             # batch page is tested with a file changed after it was chosen).

@@ -461,13 +461,20 @@ class Firefox:
     viewport is as wide, and lower by Firefox's toolbar); DOWNLOADS is the folder downloads land in
     (a fresh one, removed with the profile, by default); PREFS are more
     prefs, EXTRA more command line arguments; FIREFOX the binary;
-    PAGE_LOAD_STRATEGY WebDriver's ("none": get() returns at once). A Firefox
-    that has not opened Marionette within TIMEOUT seconds raises StartError.
+    PAGE_LOAD_STRATEGY WebDriver's ("none": get() returns at once);
+    HEADLESS False opens a window on the X display that ENV (more
+    environment variables for Firefox) or this process's DISPLAY names, as
+    on a desktop (Firefox serves a screen reader only from such a window).
+    A Firefox that has not opened Marionette within TIMEOUT seconds raises
+    StartError.
     Quit with close() or at the end of a with block."""
 
     def __init__(self, lang=None, width=1024, height=768, downloads=None, prefs=None, extra=(),
-                 firefox=FIREFOX, timeout=60, page_load_strategy=None, prefix="tessavo-firefox-"):
+                 firefox=FIREFOX, timeout=60, page_load_strategy=None, prefix="tessavo-firefox-",
+                 headless=True, env=None):
         self.page_load_strategy = page_load_strategy
+        self.headless = headless
+        self.more_env = dict(env or {})
         self.folder = tempfile.mkdtemp(prefix=prefix)
         self.profile = os.path.join(self.folder, "profile")
         self.downloads = os.path.abspath(downloads or os.path.join(self.folder, "downloads"))
@@ -496,6 +503,10 @@ class Firefox:
         if width and height:
             env.update(MOZ_HEADLESS_WIDTH=str(width), MOZ_HEADLESS_HEIGHT=str(height))
         command = [firefox, "--marionette", "--headless", "--no-remote", "--profile", self.profile, *extra]
+        if not self.headless:
+            env = {k: v for k, v in env.items() if not k.startswith("MOZ_HEADLESS")}
+            command.remove("--headless")
+        env.update(self.more_env)
         with open(self.log, "wb") as log:
             try:
                 # A session of its own, so that close() can end its content
@@ -534,6 +545,9 @@ class Firefox:
         if self.page_load_strategy:
             options.page_load_strategy = self.page_load_strategy
         self.driver = webdriver.Remote(command_executor=self.url, options=options)
+        if not self.headless and width and height:
+            # A window takes its size from the display, not from MOZ_HEADLESS_*.
+            self.driver.set_window_size(width, height)
 
     def _log_tail(self, lines=20):
         try:

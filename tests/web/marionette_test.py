@@ -357,7 +357,11 @@ def check_profile(driver, server, browser):
 
     driver.execute_script("download('отчёт.csv', '1;2\\n')")
     saved = os.path.join(browser.downloads, "отчёт.csv")
-    wait_for(lambda: os.path.isfile(saved) and not glob.glob(saved + "*.part"), "the download in " + browser.downloads)
+    # Firefox makes the file empty first, writes NAME.part beside it and
+    # moves that over it at the end: done once the file has content and no
+    # part is left.
+    wait_for(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0 and not glob.glob(saved + "*.part"),
+             "the download in " + browser.downloads)
     with open(saved, encoding="utf-8") as f:
         assert f.read() == "1;2\n"
 

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""What a screen reader learns of the calculator page, read from chromium's
-own accessibility tree (DevTools Accessibility.getFullAXTree), the tree
-that the browser hands to the platform's screen reader.
+"""What a screen reader learns of the calculator page, read from the tree
+that the browser hands the platform's screen reader: Chromium's own
+accessibility tree through DevTools (Accessibility.getFullAXTree), and
+in Firefox and WebKitGTK the tree on the AT-SPI accessibility bus of a D-Bus
+session of the test's own (accessibility_tree.py), in the engine that
+TESSAVO_BROWSER names.
 
     accessibility_test.py SITE_FOLDER WINDOW_CASES_JSON
 
@@ -11,79 +14,35 @@ with their checked state as at start; the calculate button is a button; the
 verdict label is a live region (role status, live polite) whose text after
 a press is the verdict, with each result label's value following the
 press. Exit code 0 when all hold, 1 otherwise, 77 where the browser, its
-driver or selenium is missing.
+driver, selenium or (Firefox, WebKit) the accessibility bus's programs or
+python3-gi with AT-SPI's typelib are missing.
+
+The same command in every engine: the test starts the buses (and Firefox's
+X screen) itself, so no wrapper is needed around it.
 """
 
+import contextlib
 import json
 import os
+import signal
 import sys
 import time
 
+import accessibility_tree
 import page_session
 
+USAGE = "accessibility_test.py SITE_FOLDER WINDOW_CASES_JSON"
 
-class AxTree:
-    """The page's full accessibility tree, its nodes found by the id of
-    the DOM element they stand for."""
 
-    def __init__(self, driver, ids):
-        self._nodes = {}
-        self.by_id = {}
-        tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
-        for node in tree["nodes"]:
-            self._nodes[node["nodeId"]] = node
-        root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
-        backend_of = {}
-        for element_id in ids:
-            found = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": f"#{element_id}"})
-            if found.get("nodeId"):
-                described = driver.execute_cdp_cmd("DOM.describeNode", {"nodeId": found["nodeId"]})
-                backend_of[described["node"]["backendNodeId"]] = element_id
-        for node in tree["nodes"]:
-            element_id = backend_of.get(node.get("backendDOMNodeId"))
-            if element_id is not None and not node.get("ignored"):
-                self.by_id[element_id] = node
+class Browser(page_session.Browser):
+    """page_session's browser, started with OPTIONS more for browsers.Browser
+    (those that make it hand its tree to the platform)."""
 
-    @staticmethod
-    def _value(field):
-        return None if field is None else field.get("value")
-
-    def role(self, element_id):
-        node = self.by_id.get(element_id)
-        return node and self._value(node.get("role"))
-
-    def name(self, element_id):
-        node = self.by_id.get(element_id)
-        return node and self._value(node.get("name"))
-
-    def value(self, element_id):
-        node = self.by_id.get(element_id)
-        return node and self._value(node.get("value"))
-
-    def property(self, element_id, name):
-        node = self.by_id.get(element_id)
-        for prop in (node or {}).get("properties", []):
-            if prop["name"] == name:
-                return self._value(prop.get("value"))
-        return None
-
-    def text(self, element_id):
-        """The text that the node's static text children read out."""
-        node = self.by_id.get(element_id)
-        parts = []
-
-        def walk(n):
-            for child_id in n.get("childIds", []):
-                child = self._nodes.get(child_id)
-                if child is None:
-                    continue
-                if self._value(child.get("role")) == "StaticText":
-                    parts.append(self._value(child.get("name")) or "")
-                else:
-                    walk(child)
-        if node:
-            walk(node)
-        return "".join(parts)
+    def __init__(self, language, **options):
+        self.browser = page_session.browsers.Browser(lang=language, **options)
+        self.driver = self.browser.driver
+        self.engine = self.browser.engine
+        self.language = language
 
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
@@ -102,11 +61,13 @@ class Checks(checks.Checks):
 
 
 def main(argv):
-    site = page_session.site_folder_from_arguments(argv, __doc__.splitlines()[4].strip())
+    site = page_session.site_folder_from_arguments(argv, USAGE)
     if len(argv) != 3:
-        print(__doc__.splitlines()[4].strip(), file=sys.stderr)
+        print(USAGE, file=sys.stderr)
         return 2
-    reason = page_session.skip_reason()
+    engine = page_session.browsers.chosen()
+    absent = accessibility_tree.missing(engine)
+    reason = page_session.skip_reason() or (f"{engine}: missing " + ", ".join(absent) if absent else None)
     if reason:
         print(f"skipped: {reason}")
         return page_session.SKIP
@@ -118,35 +79,53 @@ def main(argv):
     radios = [b["name"] for b in cases["boxes"] if b["kind"] == "radio_button"]
     spoken = cases["spoken_at_start"]
     ids = [s["control"] for s in spoken] + radios + [button, verdict]
+
+    # What the tree must say, as (element, what, expected): WHAT is the
+    # tree's method that reads it.
+    at_start = []
+    for row in spoken:
+        control = row["control"]
+        at_start += [(control, "name", row["name"]), (control, "value", row["value"])]
+        if control.startswith("Edit"):
+            at_start.append((control, "role", "textbox"))
+    for radio in radios:
+        at_start += [(radio, "role", "radio"),
+                     (radio, "checked", "true" if radio in cases["start"]["checked"] else "false")]
+    at_start += [(button, "role", "button"), (button, "name", cases["start"]["captions"][button]),
+                 (verdict, "role", "status"), (verdict, "live", "polite")]
+    # A press over the texts of a link that works: the results' values
+    # and the verdict's text as the tree has them afterwards.
+    press = next(c for c in cases["budget_cases"] if c["tag"] == "operable")
+    after_press = [(label, "value", text) for label, text in zip(names["result_labels"], press["rows"])]
+    after_press += [(verdict, "text", press["verdict"]), (verdict, "role", "status")]
+
     checks = Checks()
     began = time.monotonic()
+    # Stopped from outside (timeout, CTest), the blocks below still end the
+    # browser, its screen and the buses they started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
 
-    with page_session.SiteServer(site) as server, page_session.Browser("ru-RU") as browser:
+    def holds(expected):
+        return lambda tree: all(getattr(tree, what)(element) == value for element, what, value in expected)
+
+    def check(tree, expected, suffix=""):
+        for element, what, value in expected:
+            checks.expect(element + suffix, what, getattr(tree, what)(element), value)
+
+    with contextlib.ExitStack() as stack:
+        server = stack.enter_context(page_session.SiteServer(site))
+        options = stack.enter_context(accessibility_tree.platform_session(engine))
+        browser = stack.enter_context(Browser("ru-RU", **options))
         from selenium.webdriver.common.action_chains import ActionChains
         from selenium.webdriver.common.by import By
         from selenium.webdriver.common.keys import Keys
 
         driver = browser.driver
         browser.open(server.url)
-        tree = AxTree(driver, ids)
-        for row in spoken:
-            control = row["control"]
-            checks.expect(control, "name", tree.name(control), row["name"])
-            checks.expect(control, "value", tree.value(control), row["value"])
-            if control.startswith("Edit"):
-                checks.expect(control, "role", tree.role(control), "textbox")
-        for radio in radios:
-            checks.expect(radio, "role", tree.role(radio), "radio")
-            expected = "true" if radio in cases["start"]["checked"] else "false"
-            checks.expect(radio, "checked", str(tree.property(radio, "checked")).lower(), expected)
-        checks.expect(button, "role", tree.role(button), "button")
-        checks.expect(button, "name", tree.name(button), cases["start"]["captions"][button])
-        checks.expect(verdict, "role", tree.role(verdict), "status")
-        checks.expect(verdict, "live", tree.property(verdict, "live"), "polite")
+        reader = stack.enter_context(contextlib.closing(accessibility_tree.reader(engine, driver, server.url)))
+        tree = reader.until(ids, holds(at_start), page_session.WAIT_SECONDS)
+        check(tree, at_start)
 
-        # A press over the texts of a link that works: the results' values
-        # and the verdict's text as the tree has them afterwards.
-        press = next(c for c in cases["budget_cases"] if c["tag"] == "operable")
         chain = ActionChains(driver, duration=0)
         for control, text in press["inputs"]:
             chain.move_to_element(driver.find_element(By.ID, control)).click()
@@ -154,15 +133,12 @@ def main(argv):
         chain.move_to_element(driver.find_element(By.ID, button)).click()
         chain.perform()
         browser.settle()
-        tree = AxTree(driver, ids)
-        for label, text in zip(names["result_labels"], press["rows"]):
-            checks.expect(f"{label} after a press", "value", tree.value(label), text)
-        checks.expect(f"{verdict} after a press", "text", tree.text(verdict), press["verdict"])
-        checks.expect(f"{verdict} after a press", "role", tree.role(verdict), "status")
+        tree = reader.until(ids, holds(after_press), page_session.WAIT_SECONDS)
+        check(tree, after_press, " after a press")
 
     for failure in checks.failures:
         print(failure)
-    print(f"accessibility: {checks.played} checks, {len(checks.failures)} failed, "
+    print(f"accessibility in {engine} ({reader.source}): {checks.played} checks, {len(checks.failures)} failed, "
           f"{time.monotonic() - began:.1f} s")
     return 1 if checks.failures else 0
 

@@ -40,7 +40,7 @@ def main(site):
             batch_session.wait_batch_kept(driver)
 
             server.stop()
-            driver.refresh()
+            web_session.reload(driver)
             WebDriverWait(driver, 60).until(
                 lambda d: d.execute_script("return document.body.dataset.state") == "idle",
                 "the page did not load its worker offline")

@@ -53,13 +53,13 @@ def main(cmake, source, built):
 
             # The browser looks for a new worker at the visit; the new one
             # takes over and drops the old cache.
-            driver.refresh()
+            web_session.reload(driver)
             web_session.wait_ready(driver)
             WebDriverWait(driver, 60).until(
                 lambda d: (lambda keys: keys and len(keys) == 1 and keys != first)(d.execute_async_script(CACHES)))
 
             server.stop()
-            driver.refresh()
+            web_session.reload(driver)
             web_session.wait_ready(driver)
             assert driver.execute_script("return !!document.getElementById('new-version')"), \
                 "the new page is not shown after the update"

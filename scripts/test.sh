@@ -15,7 +15,8 @@
 #            and the packages built into one folder;
 #   web      the number core and the page built for WebAssembly with
 #            emscripten: the core's tests under node, its record compared with
-#            those of x86-64, the page driven in headless chromium;
+#            those of x86-64, the page driven in Chromium, Firefox ESR and
+#            WebKitGTK;
 #   fuzz     the parse fuzzer for about a minute, the format fuzzer and the
 #            batch's CSV reader fuzzer for half that each (FUZZ_SECONDS,
 #            FORMAT_FUZZ_SECONDS, CSV_FUZZ_SECONDS).
@@ -42,7 +43,7 @@ stages, in this order whatever the order given; with no STAGE, all of them:
   windows  MinGW-w64 under Wine: core, window, .exe end to end, packages
   web      emscripten: the core and the page for WebAssembly; the core's
            tests under node, its record against those of gcc and soft, the
-           page in headless chromium
+           page in Chromium, Firefox ESR and WebKitGTK
   fuzz     clang: parse fuzzer (FUZZ_SECONDS, 60), format fuzzer
            (FORMAT_FUZZ_SECONDS, 30), CSV reader fuzzer (CSV_FUZZ_SECONDS, 30)
 Each stage prints its wall time; a summary of all stage times ends the run.
@@ -177,7 +178,8 @@ stage_windows() {
 # under node (the toolchain file makes node the emulator). long double is a
 # 128-bit quad there, so the build picks the software extended arithmetic by
 # itself. The window is the page (forms/web): the site is built into
-# build/web/site and driven in headless chromium by the window cases.
+# build/web/site and driven in Chromium, Firefox ESR and WebKitGTK by the
+# window cases and the site's tests.
 stage_web() {
   cmake -S "$root" -B "$root/build/web" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten.cmake" \
     -DWARNINGS_AS_ERRORS=ON
@@ -211,7 +213,7 @@ title() {
     soft) echo "g++: everything with the software extended arithmetic" ;;
     arm64) echo "ARM64 under qemu: the number core cross-built, its tests, the same records as on x86-64" ;;
     windows) echo "Windows (MinGW-w64) under Wine: the core on x87 and software arithmetic, the window, tessavo-batch.exe, the packages" ;;
-    web) echo "WebAssembly (emscripten): the number core under node, its records against x86-64, the page in headless chromium" ;;
+    web) echo "WebAssembly (emscripten): the number core under node, its records against x86-64, the page in Chromium, Firefox ESR and WebKitGTK" ;;
     fuzz) echo "clang: parse fuzzer, ${fuzz_seconds} s; format fuzzer, ${format_fuzz_seconds} s; CSV reader fuzzer, ${csv_fuzz_seconds} s" ;;
   esac
 }

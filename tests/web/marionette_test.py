@@ -357,10 +357,11 @@ def check_profile(driver, server, browser):
 
     driver.execute_script("download('отчёт.csv', '1;2\\n')")
     saved = os.path.join(browser.downloads, "отчёт.csv")
-    # Firefox makes the file empty first, writes NAME.part beside it and
-    # moves that over it at the end: done once the file has content and no
-    # part is left.
-    wait_for(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0 and not glob.glob(saved + "*.part"),
+    # Firefox makes the file empty first, writes a part of a random name
+    # beside it (XXXXXXXX.csv.part) and moves that over it at the end: done
+    # once the file has content and no part is left.
+    wait_for(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0
+             and not glob.glob(os.path.join(browser.downloads, "*.part")),
              "the download in " + browser.downloads)
     with open(saved, encoding="utf-8") as f:
         assert f.read() == "1;2\n"

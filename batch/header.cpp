@@ -17,6 +17,39 @@ std::string_view TrimBlanks(std::string_view name) {
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool SameAscii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiLower(x) == AsciiLower(y);
+         });
+}
+
+// A byte that may go on a column's name: after an input column's name it
+// makes another name (tx_power_2, tx_powers), not a unit.
+bool NameByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The input column that a header name is with a unit, a bracket or more
+// blanks of its own after it, as planners write them ("trunk_count, км",
+// "TX_Power (дБм)", "trunk_loss [dB/km]"): the name, ASCII case ignored,
+// then anything that does not go on with the name. Empty for any other name.
+std::optional<std::size_t> InputColumnWithUnit(std::string_view name) {
+  for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
+    const std::string_view input = kInputColumns[i].name;
+    if (name.size() > input.size() && SameAscii(name.substr(0, input.size()), input) &&
+        !NameByte(name[input.size()]))
+      return i;
+  }
+  return std::nullopt;
+}
+
+// Where the name of INPUT stands inside NAME, ASCII case ignored.
+bool HoldsName(std::string_view name, std::string_view input) {
+  for (std::size_t at = 0; at + input.size() <= name.size(); ++at)
+    if (SameAscii(name.substr(at, input.size()), input)) return true;
+  return false;
+}
+
 // The optimal string alignment distance, ASCII case ignored, or 3 for
 // anything further than 2.
 std::size_t EditDistance(std::string_view a, std::string_view b) {
@@ -92,7 +125,9 @@ Layout ReadHeader(const std::vector<std::string_view>& names) {
   layout.column_count = names.size();
   for (std::size_t column = 0; column < names.size(); ++column) {
     const std::string_view name = TrimBlanks(names[column]);
-    if (const auto input = FindInputColumn(name)) {
+    std::optional<std::size_t> input = FindInputColumn(name);
+    if (!input && !IsResultColumn(name)) input = InputColumnWithUnit(name);
+    if (input) {
       auto& slot = layout.field_column[static_cast<std::size_t>(kInputColumns[*input].field)];
       if (slot)
         throw HeaderError("column " + std::string(kInputColumns[*input].name) + " appears twice (columns " +
@@ -108,6 +143,18 @@ Layout ReadHeader(const std::vector<std::string_view>& names) {
   }
   if (layout.user_columns.size() == names.size())
     throw HeaderError("the header names no input column (" + AllInputNames() + ")");
+  // A missing column whose name stands inside a user's column was meant
+  // there, as a rule: computing every link with its start text would give
+  // a wrong result with a success status.
+  for (std::size_t i = 0; i < layout.user_columns.size(); ++i) {
+    const std::string_view name = TrimBlanks(layout.user_names[i]);
+    for (const InputColumn& input : kInputColumns) {
+      if (layout.field_column[static_cast<std::size_t>(input.field)] || !HoldsName(name, input.name)) continue;
+      throw HeaderError("column " + std::string(name) + " (column " + std::to_string(layout.user_columns[i] + 1) +
+                        ") holds the name of the missing input column " + std::string(input.name) +
+                        "; name it " + std::string(input.name) + " alone, or rename it");
+    }
+  }
   layout.user_keys = UniqueKeys(layout.user_names, layout.user_columns);
   return layout;
 }

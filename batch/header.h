@@ -37,11 +37,16 @@ class HeaderError : public std::runtime_error {
 };
 
 // Reads the header names. An input column is known by its name with blanks
-// and tabs around it ignored and ASCII case ignored; every other column is
-// the user's. Throws HeaderError for an input column named twice, for a
-// user column named like a result column (the output would hold two), and
-// for a header that names no input column at all (every link would be the
-// window's start, which no one asks for: a wrong delimiter, as a rule).
+// and tabs around it ignored and ASCII case ignored, also with a unit or a
+// bracket of its own after the name ("trunk_count, км", "TX_Power (дБм)":
+// anything after it that does not go on with the name); every other column
+// is the user's. Throws HeaderError for an input column named twice, for a
+// user column named like a result column (the output would hold two), for
+// a header that names no input column at all (every link would be the
+// window's start, which no one asks for: a wrong delimiter, as a rule), and
+// for a user column whose name holds the name of a missing input column
+// ("my_tx_power"): the column was meant, and every link would silently take
+// the start text instead.
 Layout ReadHeader(const std::vector<std::string_view>& names);
 
 // The column a user's column name is likely a misspelling of: an input or

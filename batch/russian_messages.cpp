@@ -100,6 +100,9 @@ constexpr std::array kMessages = {
     Shape{"column {} (column {}) has the name of a result column; rename it",
           "столбец {} (столбец {}) назван как столбец результата; переименуйте его"},
     Shape{"the header names no input column ({})", "в заголовке нет ни одного входного столбца ({})"},
+    Shape{"column {} (column {}) holds the name of the missing input column {}; name it {} alone, or rename it",
+          "столбец {} (столбец {}) содержит имя отсутствующего входного столбца {}; назовите его просто {} или "
+          "переименуйте"},
     Shape{"the header has {} columns, more than {}", "в заголовке {} столбцов, больше чем {}"},
     // With a hint after them, each half goes by its own shape (Message).
     Shape{"the header holds bytes that are not valid {}", "в заголовке байты, недопустимые в кодировке {}"},

@@ -63,6 +63,18 @@ const std::vector<InputCase> kCases = {
     {"no_header",               "", 2, ": the input has no header row", 0, 0, "", ""},
     {"blank_lines_only",        "\n\n", 2, ": the input has no header row", 0, 0, "", ""},
     {"column_named_twice",      "tx_power;link;TX_POWER\n", 2, ":1: column tx_power appears twice (columns 1 and 3)", 0, 0, "", ""},
+    // A unit or a bracket after an input column's name is the user's own:
+    // the column is that input column all the same.
+    {"unit_after_a_name",       "TX_Power (dBm);link\nx;A\n", 1, ":2: the link fails: column tx_power", 1, 1, "A",
+     kFail},
+    {"unit_after_a_comma",      "tx_power, dBm;link\nx;A\n", 1, ":2: the link fails: column tx_power", 1, 1, "A",
+     kFail},
+    // A missing input column's name inside a user's column name was meant.
+    {"missing_name_inside_a_user_column", "link;rx_sensitivity;my_tx_power\nA;0;5\n", 2,
+     ":1: column my_tx_power (column 3) holds the name of the missing input column tx_power; name it tx_power "
+     "alone, or rename it", 0, 0, "", ""},
+    {"name_going_on_is_no_unit", "tx_power2;rx_sensitivity;link\nx;0;A\n", 2,
+     ":1: column tx_power2 (column 1) holds the name of the missing input column tx_power", 0, 0, "", ""},
     {"result_name_as_input",    "link;verdict\n", 2,
      ":1: column verdict (column 2) has the name of a result column; rename it", 0, 0, "", ""},
     {"malformed_header",        "\"li\"nk;tx_power\nA;1\n", 2,

@@ -195,6 +195,23 @@ CASES = [
          err=["in.csv:1: warning: column tx_powr is passed through as your own; did you mean the input column "
               "tx_power?", "in.csv:1: warning: no column for tx_power (0), margin (3),"],
          err_absent=["column span is"]),
+    # A planner's header: the unit after the name, or in brackets, in any
+    # case. The columns are the input columns they name (the program before
+    # took them for the user's own and computed the start texts, exit 0).
+    dict(name="units after the names in the header",
+         files={"in.csv": "span;tx_power;rx_sensitivity;trunk_count, км;TRUNK_LOSS (дБ/км)\nA;5;-28;42,7;0,25\n"
+                .encode()},
+         args=["-m", ",", "in.csv"], status=0,
+         out=[HEADER, "A;10,675;0;0;0;0;0;Система работоспособна. Избыток: 19,325дБ;yes;19,325;;"],
+         err_absent=["passed through", "trunk_count (0)", "trunk_loss (0,25)"]),
+    # A missing input column's name inside a user's column: that column was
+    # meant, and no link is computed with the start text in its place.
+    dict(name="a missing column's name inside another column refuses the header",
+         files={"in.csv": b"span;tx_power;my_rx_sensitivity\nA;5;-28\n", "out.csv": b"old\n"},
+         args=["-m", ",", "in.csv", "-o", "out.csv"], status=2,
+         err=["in.csv:1: column my_rx_sensitivity (column 3) holds the name of the missing input column "
+              "rx_sensitivity; name it rx_sensitivity alone, or rename it"],
+         after={"out.csv": b"old\n"}),
     dict(name="a misspelled result column is named",
          files={"in.csv": b"span;tx_power;Verdikt\nA;5;x\n"}, args=["in.csv"], status=0,
          err=["warning: column Verdikt is passed through as your own; did you mean the result column verdict"]),

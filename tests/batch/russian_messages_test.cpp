@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Russian, testing::Values(
                 "a.csv: ещё строк с ошибками, не названных здесь: 4"},
     MessageCase{"tessavo-batch: a.csv:1: column tx_power appears twice (columns 1 and 3)",
                 "a.csv:1: столбец tx_power встречается дважды (столбцы 1 и 3)"},
+    MessageCase{"tessavo-batch: a.csv:1: column my_tx_power (column 2) holds the name of the missing input column tx_power; name it tx_power alone, or rename it",
+                "a.csv:1: столбец my_tx_power (столбец 2) содержит имя отсутствующего входного столбца tx_power; назовите его просто tx_power или переименуйте"},
     MessageCase{"tessavo-batch: a.csv:1: the header holds NUL bytes, which are no text; the first bytes look like UTF-16LE: name it with --encoding UTF-16LE",
                 "a.csv:1: в заголовке нулевые байты, это не текст; первые байты похожи на UTF-16LE: выберите эту кодировку"},
     MessageCase{"tessavo-batch: a.csv:1: text after a closing quote; reading stops here, and no row after it is computed",

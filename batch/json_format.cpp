@@ -18,6 +18,51 @@ void StringOrNull(bool present, std::string_view text, std::string& out) {
   else out.append("null");
 }
 
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// The number a result's text shows, as a JSON number, or empty.
+//
+// Accepts the texts the window writes a number in: an optional minus, whole
+// digits, the decimal mark (whichever one byte the user's settings give)
+// and digits, an exponent (E, a sign, digits). The mark becomes a full stop
+// and nothing else changes, so every digit is the text's own; a text that
+// does not then read as a JSON number (no digit before the mark, a leading
+// zero before other digits) gives empty, and the caller keeps it a string.
+std::string JsonNumber(std::string_view text) {
+  std::string number(text);
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < number.size() && Digit(number[i])) ++i;
+    return i - from;
+  };
+  if (i < number.size() && number[i] == '-') ++i;
+  const std::size_t whole = i;
+  if (digits() == 0 || (number[whole] == '0' && i - whole > 1)) return {};
+  if (i < number.size() && number[i] != 'E' && number[i] != 'e') {
+    number[i++] = '.';
+    if (digits() == 0) return {};
+  }
+  if (i < number.size() && (number[i] == 'E' || number[i] == 'e')) {
+    ++i;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    if (digits() == 0) return {};
+  }
+  return i == number.size() ? number : std::string();
+}
+
+// A result's number as a JSON number where it reads as one, else its text as
+// a string; null where there is none.
+void NumberOrNull(bool present, std::string_view text, std::string& out) {
+  if (!present) {
+    out.append("null");
+    return;
+  }
+  const std::string number = JsonNumber(text);
+  if (number.empty()) AppendJsonString(text, out);
+  else out.append(number);
+}
+
 }  // namespace
 
 void AppendJsonString(std::string_view text, std::string& out) {
@@ -71,7 +116,7 @@ void JsonFormat::Row(const OutputRow& row, std::string& out) const {
   for (std::size_t k = 0; k < row_keys_.size(); ++k) {
     out.append(row_keys_[k]);
     const bool shown = r != nullptr && k < r->rows_shown;
-    StringOrNull(shown, shown ? std::string_view(r->row_texts[k]) : std::string_view(), out);
+    NumberOrNull(shown, shown ? std::string_view(r->row_texts[k]) : std::string_view(), out);
   }
   const bool verdict = r != nullptr && r->has_verdict;
   out.append(verdict_key_);
@@ -79,7 +124,7 @@ void JsonFormat::Row(const OutputRow& row, std::string& out) const {
   out.append(operable_key_);
   out.append(!verdict ? "null" : r->Operable() ? "true" : "false");
   out.append(left_or_missing_key_);
-  StringOrNull(verdict, verdict ? r->LeftOrMissing() : std::string_view(), out);
+  NumberOrNull(verdict, verdict ? r->LeftOrMissing() : std::string_view(), out);
   out.append(warning_key_);
   const bool warned = r != nullptr && !r->warning.empty();
   StringOrNull(warned, warned ? std::string_view(r->warning) : std::string_view(), out);

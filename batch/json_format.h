@@ -1,6 +1,8 @@
 // Result rows as one JSON array of objects, one object a line: the user's
-// columns by their header names made distinct (Layout::user_keys), then the
-// results.
+// columns by their header names made distinct (Layout::user_keys), as the
+// input had them (strings), then the results: each row's loss and the
+// number of the verdict as JSON numbers, the window's texts with a full stop
+// for the decimal mark (so that no digit changes), the rest as strings.
 #pragma once
 
 #include <array>

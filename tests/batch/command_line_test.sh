@@ -72,7 +72,7 @@ check "--version: status 0 and the version" bash -c "test $status -eq 0 && grep 
 run bash -c "'$program' -m , -f json <'$dir/good.csv'"
 check "json from standard input: status 0" test "$status" -eq 0
 check "json from standard input: valid JSON with the link" \
-  python3 -c "import json,sys; rows=json.load(open(sys.argv[1])); assert rows[0]['link']=='A' and rows[0]['operable'] is True and rows[0]['left_or_missing']=='15,5'" "$dir/out"
+  python3 -c "import json,sys; rows=json.load(open(sys.argv[1])); assert rows[0]['link']=='A' and rows[0]['operable'] is True and rows[0]['left_or_missing']==15.5" "$dir/out"
 run "$program" -m , "$dir/good.csv" -o "$dir/result.csv" --report "$dir/report.html" -j 2
 check "-o and --report: status 0, nothing on standard output" bash -c "test $status -eq 0 && test ! -s '$dir/out'"
 check "-o: the file holds the results" grep -qF "Избыток: 15,5дБ" "$dir/result.csv"

@@ -54,6 +54,13 @@ def keys_of(text):
     return [[key for key, _ in row] for row in json_pairs(text)]
 
 
+def raw_numbers(text, names):
+    """The tokens that stand for NAMES in each row of a JSON output, as
+    written (a number's digits as the file has them)."""
+    return [[re.search(r'"' + name + r'": ([^,}]*)', line).group(1) for name in names]
+            for line in text.splitlines() if line.startswith("{")]
+
+
 def cell(text, row, name):
     """A cell of a JSON output by its key."""
     return dict(json_pairs(text)[row])[name]
@@ -145,6 +152,16 @@ CASES = [
          err=["in.csv:2: column span: bytes that are not valid UTF-8"],
          out=[HEADER, "\ufffd\ufffd\ufffd\ufffd;;;;;;;;;;;line 2: column span: bytes that are not valid UTF-8",
               "B;0;0;0;0;0;0;Система работоспособна. Избыток: 3дБ;yes;3;;"]),
+    # The results are JSON numbers: the window's texts with a full stop for
+    # the mark, so that no digit changes, exponents and minus included.
+    dict(name="JSON results are numbers with the digits of the texts",
+         files={"in.csv": b"span;tx_power;trunk_count;trunk_loss\nA;5;1E20;0,25\nB;5;0,000001;0,0000001\n"
+                          b"C;-5;1;-0,5\nD;x;1;1\n"},
+         args=["-m", ",", "-f", "json", "in.csv"], status=1,
+         out=lambda out: raw_numbers(out, ["trunk_result", "left_or_missing"]) == [
+             ["2.5E19", "2.5E19"], ["1E-13", "1.9999999999999"], ["-0.5", "7.5"], ["null", "null"]]
+         and [cell(out, i, "trunk_result") for i in range(3)] == [2.5e19, 1e-13, -0.5]
+         and cell(out, 2, "fusion_result") == 0 and cell(out, 0, "span") == "A"),
     dict(name="a byte cp1251 lacks is an error on its row",
          files={"in.csv": b"span;tx_power\nA;5\x98\n"}, args=["-e", "CP1251", "-f", "json", "in.csv"], status=2,
          err=["in.csv:2: column tx_power: bytes that are not valid CP1251"],

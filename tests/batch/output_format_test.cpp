@@ -13,6 +13,7 @@ namespace {
 
 using batch_test::RunOn;
 
+// The results are JSON numbers; the link's own columns stay strings.
 TEST(JsonOutput, OneObjectPerLinkWithNullsForWhatIsNotShown) {
   batch::Options options;
   options.decimal_mark = ',';
@@ -25,12 +26,12 @@ TEST(JsonOutput, OneObjectPerLinkWithNullsForWhatIsNotShown) {
   EXPECT_EQ(run.status, batch::kLinksFailed);
   EXPECT_EQ(run.output,
             "[\n"
-            "{\"link\": \"a \\\"b\\\"\", \"trunk_result\": \"10\", \"fusion_result\": \"0\", \"connector_result\": \"0\", "
-            "\"mechanical_result\": \"0\", \"oadm_result\": \"0\", \"xwdm_result\": \"0\", "
+            "{\"link\": \"a \\\"b\\\"\", \"trunk_result\": 10, \"fusion_result\": 0, \"connector_result\": 0, "
+            "\"mechanical_result\": 0, \"oadm_result\": 0, \"xwdm_result\": 0, "
             "\"verdict\": \"Система не работоспособна! Не хватает: 15дБ\", \"operable\": false, "
-            "\"left_or_missing\": \"15\", "
+            "\"left_or_missing\": 15, "
             "\"warning\": \"Мощность передатчика не может быть ниже чувствительности приемника\", \"error\": null},\n"
-            "{\"link\": \"c\\\\d\", \"trunk_result\": \"10\", \"fusion_result\": \"0\", \"connector_result\": null, "
+            "{\"link\": \"c\\\\d\", \"trunk_result\": 10, \"fusion_result\": 0, \"connector_result\": null, "
             "\"mechanical_result\": null, \"oadm_result\": null, \"xwdm_result\": null, \"verdict\": null, "
             "\"operable\": null, \"left_or_missing\": null, \"warning\": null, "
             "\"error\": \"Проверьте правильность введенных данных\"}\n"

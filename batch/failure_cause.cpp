@@ -1,5 +1,8 @@
 #include "batch/failure_cause.h"
 
+#include <string_view>
+#include <utility>
+
 #include "batch/columns.h"
 #include "budget/decimal_mark.h"
 #include "budget/decimal_text.h"
@@ -28,6 +31,15 @@ std::string_view ColumnName(budget::Field field) {
   return {};
 }
 
+// The blanks a spreadsheet groups thousands with when it saves numbers as
+// they are shown (LibreOffice and Excel under Russian settings), which a
+// terminal shows as a plain blank: named in the message by their code, so
+// that the user sees why the number is none.
+constexpr std::pair<std::string_view, std::string_view> kGroupingBlanks[] = {
+    {"\xC2\xA0", "U+00A0"},      // no-break space
+    {"\xE2\x80\xAF", "U+202F"},  // narrow no-break space
+};
+
 // Thrown by the replay with the message for the user.
 struct Cause {
   std::string message;
@@ -48,6 +60,12 @@ class Replay {
       std::string message = "column " + std::string(ColumnName(field)) + ": ";
       if (missing) message += "missing, and its start text ";
       message += quoted + " is no number with the decimal mark '" + std::string(1, budget::DecimalMark()) + "'";
+      for (const auto& [bytes, code] : kGroupingBlanks) {
+        if (text.find(bytes) == std::string::npos) continue;
+        message += "; it holds " + std::string(code) +
+                   ", a spreadsheet's thousands separator: save the stored values, not the shown ones";
+        break;
+      }
       throw Cause{std::move(message)};
     }
   }

@@ -62,6 +62,10 @@ struct Shape {
 constexpr std::array kCauses = {
     Shape{"column {}: missing, and its start text \"{}\" is no number with the decimal mark '{}'",
           "столбец {}: его нет, а его начальный текст \"{}\" не число с десятичным знаком «{}»"},
+    Shape{"column {}: \"{}\" is no number with the decimal mark '{}'; it holds {}, a spreadsheet's thousands "
+          "separator: save the stored values, not the shown ones",
+          "столбец {}: \"{}\" не число с десятичным знаком «{}»; в нём {}, разделитель тысяч электронной таблицы: "
+          "сохраните хранимые значения, а не показанные"},
     Shape{"column {}: \"{}\" is no number with the decimal mark '{}'",
           "столбец {}: \"{}\" не число с десятичным знаком «{}»"},
     Shape{"{} times {}: {}", "{}, умноженное на {}: {}"},

@@ -152,6 +152,16 @@ CASES = [
          err=["in.csv:2: column span: bytes that are not valid UTF-8"],
          out=[HEADER, "\ufffd\ufffd\ufffd\ufffd;;;;;;;;;;;line 2: column span: bytes that are not valid UTF-8",
               "B;0;0;0;0;0;0;Система работоспособна. Избыток: 3дБ;yes;3;;"]),
+    # A spreadsheet's "as shown" export groups thousands with a no-break
+    # space, which a terminal prints as a blank: the message names it.
+    dict(name="a no-break space in a number is named",
+         files={"in.csv": "span;tx_power;trunk_count\nA;5;24\u00a0105,00\nB;5;1\u202f000\nC;5;1 000\n".encode()},
+         args=["-m", ",", "in.csv"], status=1,
+         err=["in.csv:2: the link fails: column trunk_count: \"24\u00a0105,00\" is no number with the decimal mark "
+              "','; it holds U+00A0, a spreadsheet's thousands separator: save the stored values, not the shown ones",
+              "in.csv:3: the link fails: column trunk_count: \"1\u202f000\" is no number with the decimal mark ','; "
+              "it holds U+202F, a spreadsheet's thousands separator",
+              "in.csv:4: the link fails: column trunk_count: \"1 000\" is no number with the decimal mark ','\n"]),
     # The results are JSON numbers: the window's texts with a full stop for
     # the mark, so that no digit changes, exponents and minus included.
     dict(name="JSON results are numbers with the digits of the texts",

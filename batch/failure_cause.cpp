@@ -40,6 +40,24 @@ constexpr std::pair<std::string_view, std::string_view> kGroupingBlanks[] = {
     {"\xE2\x80\xAF", "U+202F"},  // narrow no-break space
 };
 
+// Whether TEXT reads as a number with the other decimal mark than MARK (a
+// comma for a full stop, a full stop for a comma): the mark the file was
+// written with, as a rule, where every link fails under the user's own.
+bool NumberWithTheOtherMark(const std::string& text, char mark, char other) {
+  const std::size_t at = text.find(other);
+  if (at == std::string::npos || text.find(other, at + 1) != std::string::npos ||
+      text.find(mark) != std::string::npos)
+    return false;
+  std::string swapped = text;
+  swapped[at] = mark;
+  try {
+    budget::ParseDecimalText(swapped);
+    return true;
+  } catch (const budget::EConvertError&) {
+    return false;
+  }
+}
+
 // Thrown by the replay with the message for the user.
 struct Cause {
   std::string message;
@@ -59,7 +77,13 @@ class Replay {
       const bool missing = !layout_.field_column[static_cast<std::size_t>(field)];
       std::string message = "column " + std::string(ColumnName(field)) + ": ";
       if (missing) message += "missing, and its start text ";
-      message += quoted + " is no number with the decimal mark '" + std::string(1, budget::DecimalMark()) + "'";
+      const char mark = budget::DecimalMark();
+      message += quoted + " is no number with the decimal mark '" + std::string(1, mark) + "'";
+      const char other = mark == ',' ? '.' : ',';
+      if (!missing && NumberWithTheOtherMark(text, mark, other)) {
+        message += "; it is one with the decimal mark '" + std::string(1, other) + "': name it with --decimal-mark " +
+                   std::string(1, other);
+      }
       for (const auto& [bytes, code] : kGroupingBlanks) {
         if (text.find(bytes) == std::string::npos) continue;
         message += "; it holds " + std::string(code) +

@@ -66,6 +66,10 @@ constexpr std::array kCauses = {
           "separator: save the stored values, not the shown ones",
           "столбец {}: \"{}\" не число с десятичным знаком «{}»; в нём {}, разделитель тысяч электронной таблицы: "
           "сохраните хранимые значения, а не показанные"},
+    Shape{"column {}: \"{}\" is no number with the decimal mark '{}'; it is one with the decimal mark '{}': name it "
+          "with --decimal-mark {}",
+          "столбец {}: \"{}\" не число с десятичным знаком «{}»; это число с десятичным знаком «{}»: выберите этот "
+          "десятичный знак"},
     Shape{"column {}: \"{}\" is no number with the decimal mark '{}'",
           "столбец {}: \"{}\" не число с десятичным знаком «{}»"},
     Shape{"{} times {}: {}", "{}, умноженное на {}: {}"},

@@ -152,6 +152,15 @@ CASES = [
          err=["in.csv:2: column span: bytes that are not valid UTF-8"],
          out=[HEADER, "\ufffd\ufffd\ufffd\ufffd;;;;;;;;;;;line 2: column span: bytes that are not valid UTF-8",
               "B;0;0;0;0;0;0;Система работоспособна. Избыток: 3дБ;yes;3;;"]),
+    # Comma decimals under a full stop: the message names the option that
+    # reads them (a number with two marks, or with both, is no hint's).
+    dict(name="a number with the other decimal mark names --decimal-mark",
+         files={"in.csv": b"span;tx_power;trunk_count\nA;5;12,5\nB;5;1,5,5\nC;5;1.5,5\n"},
+         args=["-m", ".", "in.csv"], status=1,
+         err=["in.csv:2: the link fails: column trunk_count: \"12,5\" is no number with the decimal mark '.'; it is "
+              "one with the decimal mark ',': name it with --decimal-mark ,",
+              "in.csv:3: the link fails: column trunk_count: \"1,5,5\" is no number with the decimal mark '.'\n",
+              "in.csv:4: the link fails: column trunk_count: \"1.5,5\" is no number with the decimal mark '.'\n"]),
     # A spreadsheet's "as shown" export groups thousands with a no-break
     # space, which a terminal prints as a blank: the message names it.
     dict(name="a no-break space in a number is named",

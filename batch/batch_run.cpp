@@ -358,12 +358,22 @@ class Run final : public CsvRecordSink {
       progress_.Clear();
       diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << message.line << ": ";
       if (message.failed_entry == RowMessage::kNoEntry) {
-        diagnostics_ << message.text << "\n";
+        diagnostics_ << message.text << RowHint(message.text) << "\n";
         continue;
       }
       FillTexts(chunk, chunk.entries[message.failed_entry], *layout_, failed_texts_);
       diagnostics_ << "the link fails: " << DescribeFailure(failed_texts_, *layout_) << "\n";
     }
+  }
+
+  // What a row's problem gets on standard error beside the text its row's
+  // error cell holds: for bytes the encoding read cannot hold, the hint the
+  // header would get (a header of ASCII names reads in any encoding, so a
+  // file of another one shows it on its rows alone).
+  std::string RowHint(std::string_view problem) const {
+    const std::string not_valid = ": bytes that are not valid " + encoding_;
+    if (problem.size() < not_valid.size() || problem.substr(problem.size() - not_valid.size()) != not_valid) return {};
+    return EncodingHint(GuessEncoding(source_.FirstBytes()), encoding_);
   }
 
   // The entry of the record being read, made now if the record gave no

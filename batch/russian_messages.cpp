@@ -166,6 +166,13 @@ std::optional<std::string> Message(std::string_view text) {
     const std::optional<std::string> hint = ByShapes((*hinted)[1], kHints);
     if (!head.empty() && hint) return head + "; " + *hint;
   }
+  if (auto hinted = Match(text, "column {}: bytes that are not valid {}; {}")) {
+    // A row's bytes with the hint after them, as the header's.
+    const std::string head = RussianRowProblem(0, "column " + std::string((*hinted)[0]) +
+                                                      ": bytes that are not valid " + std::string((*hinted)[1]));
+    const std::optional<std::string> hint = ByShapes((*hinted)[2], kHints);
+    if (hint) return head.substr(std::string_view("строка 0: ").size()) + "; " + *hint;
+  }
   if (auto message = ByShapes(text, kMessages)) return message;
   // A row's problem, as the report names it (without its "строка N: ").
   const std::string row = RussianRowProblem(0, text);

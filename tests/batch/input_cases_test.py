@@ -152,6 +152,15 @@ CASES = [
          err=["in.csv:2: column span: bytes that are not valid UTF-8"],
          out=[HEADER, "\ufffd\ufffd\ufffd\ufffd;;;;;;;;;;;line 2: column span: bytes that are not valid UTF-8",
               "B;0;0;0;0;0;0;Система работоспособна. Избыток: 3дБ;yes;3;;"]),
+    # A Windows-1251 file whose header is ASCII reads as UTF-8 up to its first
+    # Cyrillic row: each such row's message names the encoding as the
+    # header's would; the row's error cell keeps the fault alone.
+    dict(name="rows of another encoding get the header's hint",
+         files={"in.csv": "span;tx_power\nУзел 1;5\nУзел 2;6\n".encode("cp1251")}, args=["-m", ",", "in.csv"],
+         status=2,
+         err=["in.csv:2: column span: bytes that are not valid UTF-8; the first bytes look like cp1251: name it with "
+              "--encoding cp1251", "in.csv:3: column span: bytes that are not valid UTF-8; the first bytes look like"],
+         out=lambda out: out.splitlines()[1].endswith(";line 2: column span: bytes that are not valid UTF-8")),
     # Comma decimals under a full stop: the message names the option that
     # reads them (a number with two marks, or with both, is no hint's).
     dict(name="a number with the other decimal mark names --decimal-mark",

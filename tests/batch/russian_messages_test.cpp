@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Russian, testing::Values(
                 "a.csv:2: линия не рассчитана: столбец trunk_count: \"1\u00a0000\" не число с десятичным знаком «,»; в нём U+00A0, разделитель тысяч электронной таблицы: сохраните хранимые значения, а не показанные"},
     MessageCase{"tessavo-batch: a.csv:3: the link fails: column trunk_loss: \"0.25\" is no number with the decimal mark ','; it is one with the decimal mark '.': name it with --decimal-mark .",
                 "a.csv:3: линия не рассчитана: столбец trunk_loss: \"0.25\" не число с десятичным знаком «,»; это число с десятичным знаком «.»: выберите этот десятичный знак"},
+    MessageCase{"tessavo-batch: a.csv:2: column span: bytes that are not valid UTF-8; the first bytes look like cp1251: name it with --encoding cp1251",
+                "a.csv:2: столбец span: байты, недопустимые в кодировке UTF-8; первые байты похожи на cp1251: выберите эту кодировку"},
     MessageCase{"tessavo-batch: a.csv:4: 1 field where the header has 2", "a.csv:4: полей 1, а в заголовке 2"},
     MessageCase{"tessavo-batch: a.csv:5: text after a closing quote", "a.csv:5: текст после закрывающей кавычки"},
     MessageCase{"tessavo-batch: a.csv:1: warning: no column for margin (3); every link takes these start texts of the window",

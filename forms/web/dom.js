@@ -27,10 +27,6 @@ var FormsWeb = {
     }
   })(),
 
-  // Keys as the C++ side names them (forms/keyboard.h), from the page's one
-  // table of keys (forms/web/key_names.js): an event, or a key's name as the
-  // early-input script kept it.
-  keyCode: function (eventOrName) { return formsKeyNumber(eventOrName); },
   modifiers: function (e) {
     return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
   },
@@ -48,7 +44,7 @@ var FormsWeb = {
   // or a blank in a field bubbles up): the C++ side tells them apart by the
   // element that has the focus.
   onKey: function (e, down) {
-    var key = FormsWeb.keyCode(e);
+    var key = formsKeyNumber(e);  // the rules' number of the key (key_names.js)
     if (key === 0 || e.isComposing) return;
     var handle = e.currentTarget.formsHandle;
     var action = _forms_web_key_action(handle, key, FormsWeb.modifiers(e), down ? 1 : 0);
@@ -405,7 +401,7 @@ var FormsWeb = {
       var target = document.activeElement;
       var handle = target ? target.formsHandle : 0;
       if (e.type === 'keydown' || e.type === 'keyup') {
-        var key = FormsWeb.keyCode(e.key);
+        var key = formsKeyNumber(e.key);
         var action = handle && key ? _forms_web_key_action(handle, key, e.mods, e.type === 'keydown' ? 1 : 0) : 0;
         if (action !== 0) {
           _forms_web_key_act(handle, action);
@@ -513,7 +509,7 @@ var FormsWeb = {
       // it going down, Space coming up, as its button takes them); every key
       // stays in the box.
       function onKey(e, down) {
-        var key = FormsWeb.keyCode(e);
+        var key = formsKeyNumber(e);
         var action = key === 0 || e.isComposing ? 0 : _forms_web_box_key_action(key, FormsWeb.modifiers(e), down ? 1 : 0);
         if (action !== 0) e.preventDefault();
         if (action === 8) finish();

@@ -1032,8 +1032,8 @@ def play_box_closes(page, results, cases, title):
 
 def play_field_limits(page, results, cases):
     """Typing by keys, pasting by Ctrl+V and Shift+Insert from the browser's
-    own clipboard, which the page's script fills (permission granted
-    through DevTools, as a user grants it)."""
+    own clipboard, which the page's script fills (allowed as a user allows
+    it, each engine its own way: browsers.Browser.allow_clipboard)."""
     origin = page.url.rsplit("/", 1)[0]
     try:
         page.browser.browser.allow_clipboard(origin)

@@ -21,6 +21,8 @@
 #include "batch/process_chunk.h"
 #include "batch/progress.h"
 #include "batch/report_page.h"
+#include "batch/workbook_reader.h"
+#include "batch/zip_reader.h"
 #include "budget/decimal_mark.h"
 #include "budget/decimal_text.h"
 #include "budget/errors.h"
@@ -52,7 +54,12 @@ bool ParsesUnderCurrentMark(std::string_view text) {
 // byte order mark names it: the first bytes can mean nothing else.
 class TextSource {
  public:
-  TextSource(InputFile& input, const std::string& encoding) : input_(input), buffer_(kReadBlock) {
+  // `head`: the input's first bytes, read already (at most four).
+  TextSource(InputFile& input, const std::string& encoding, std::string_view head)
+      : input_(input), buffer_(kReadBlock) {
+    std::copy(head.begin(), head.end(), buffer_.begin());
+    sniffed_ = head.size();
+    bytes_read_ = sniffed_;
     if (!encoding.empty() && !IsUtf8Name(encoding)) {
       if (!IsKnownEncoding(encoding)) throw IoError("unknown encoding " + encoding);
       name_ = encoding;
@@ -138,9 +145,11 @@ std::string EncodingHint(const EncodingGuess& guess, const std::string& used) {
 // way, the outputs and what was counted.
 class Run final : public CsvRecordSink {
  public:
-  Run(const Options& options, char delimiter, std::ostream& diagnostics, InputFile& input, const TextSource& source,
+  // `source` is null for a workbook, which holds no text of an encoding.
+  Run(const Options& options, char delimiter, std::ostream& diagnostics, InputFile& input, const TextSource* source,
       OutputFile& output, OutputFile* report, OutputFile* json_also)
-      : options_(options), delimiter_(delimiter), encoding_(source.Name()), source_(source),
+      : options_(options), delimiter_(delimiter), encoding_(source != nullptr ? source->Name() : "UTF-8"),
+        source_(source),
         diagnostics_(diagnostics), input_(input), output_(output),
         report_file_(report), json_also_file_(json_also), progress_(stderr, options.progress, input.Size()),
         chunk_rows_(report != nullptr ? std::min(options.chunk_rows, kReportChunkRows) : options.chunk_rows) {}
@@ -252,6 +261,17 @@ class Run final : public CsvRecordSink {
 
   const Tally& tally() const { return tally_; }
   bool started() const { return layout_ != nullptr; }
+  const Layout* layout() const { return layout_.get(); }
+  void SetSheet(std::string_view name) { sheet_ = name; }
+
+  // Where a message points, after the input's name: ":LINE" in a CSV file,
+  // ": SHEET!C7" (or ": SHEET!7" for a whole row) in a workbook, as the
+  // spreadsheet shows its cells.
+  std::string Where(std::uint64_t line, const std::size_t* column = nullptr) const {
+    if (sheet_.empty() && !workbook_) return ":" + std::to_string(line);
+    return ": " + SheetReference(sheet_) + "!" + CellReference(line, column);
+  }
+  void SetWorkbook() { workbook_ = true; }
   std::uint64_t header_line() const { return header_line_; }
 
  private:
@@ -264,7 +284,7 @@ class Run final : public CsvRecordSink {
     if (header_invalid_ || header_nul_) {
       throw HeaderError((header_invalid_ ? "the header holds bytes that are not valid " + encoding_
                                          : std::string("the header holds NUL bytes, which are no text")) +
-                        EncodingHint(GuessEncoding(source_.FirstBytes()), encoding_));
+                        EncodingHint(GuessEncoding(FirstBytes()), encoding_));
     }
     layout_ = std::make_unique<Layout>(
         ReadHeader(std::vector<std::string_view>(header_names_.begin(), header_names_.end())));
@@ -316,7 +336,7 @@ class Run final : public CsvRecordSink {
       names += std::string(column.name) + " (" + std::string(column.start_text) + ")";
     }
     if (names.empty()) return;
-    diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << header_line_
+    diagnostics_ << "tessavo-batch: " << input_.Name() << Where(header_line_)
                  << ": warning: no column for " << names << "; every link takes these start texts of the window\n";
   }
 
@@ -325,7 +345,7 @@ class Run final : public CsvRecordSink {
     for (const std::string& name : layout_->user_names) {
       const std::optional<std::string_view> meant = LikelyMeant(name);
       if (!meant) continue;
-      diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << header_line_ << ": warning: column " << name
+      diagnostics_ << "tessavo-batch: " << input_.Name() << Where(header_line_) << ": warning: column " << name
                    << " is passed through as your own; ";
       if (FindInputColumn(*meant)) diagnostics_ << "did you mean the input column " << *meant << "?\n";
       else diagnostics_ << "did you mean the result column " << *meant << ", which the program writes itself?\n";
@@ -356,13 +376,15 @@ class Run final : public CsvRecordSink {
       if (rows_named_ >= kMaxRowMessages) return;
       ++rows_named_;
       progress_.Clear();
-      diagnostics_ << "tessavo-batch: " << input_.Name() << ":" << message.line << ": ";
+      diagnostics_ << "tessavo-batch: " << input_.Name();
       if (message.failed_entry == RowMessage::kNoEntry) {
-        diagnostics_ << message.text << RowHint(message.text) << "\n";
+        diagnostics_ << Where(message.line) << ": " << message.text << RowHint(message.text) << "\n";
         continue;
       }
       FillTexts(chunk, chunk.entries[message.failed_entry], *layout_, failed_texts_);
-      diagnostics_ << "the link fails: " << DescribeFailure(failed_texts_, *layout_) << "\n";
+      std::optional<std::size_t> column;
+      const std::string cause = DescribeFailure(failed_texts_, *layout_, &column);
+      diagnostics_ << Where(message.line, column ? &*column : nullptr) << ": the link fails: " << cause << "\n";
     }
   }
 
@@ -373,8 +395,10 @@ class Run final : public CsvRecordSink {
   std::string RowHint(std::string_view problem) const {
     const std::string not_valid = ": bytes that are not valid " + encoding_;
     if (problem.size() < not_valid.size() || problem.substr(problem.size() - not_valid.size()) != not_valid) return {};
-    return EncodingHint(GuessEncoding(source_.FirstBytes()), encoding_);
+    return EncodingHint(GuessEncoding(FirstBytes()), encoding_);
   }
+
+  std::string_view FirstBytes() const { return source_ != nullptr ? source_->FirstBytes() : std::string_view(); }
 
   // The entry of the record being read, made now if the record gave no
   // field to store.
@@ -402,7 +426,8 @@ class Run final : public CsvRecordSink {
   const Options& options_;
   char delimiter_;
   std::string encoding_;  // for messages
-  const TextSource& source_;
+  const TextSource* source_;
+  std::string sheet_;  // the workbook's sheet read; empty for CSV
   std::ostream& diagnostics_;
   InputFile& input_;
   OutputFile& output_;
@@ -424,12 +449,109 @@ class Run final : public CsvRecordSink {
   std::vector<std::string> header_names_;
   bool header_invalid_ = false;
   bool header_nul_ = false;
+  bool workbook_ = false;
   bool open_ = false;  // an entry holds the fields of the record being read
   std::optional<std::size_t> bad_column_;  // the first field of the record being read that is not valid text
   std::string repaired_;
   budget::FieldTexts failed_texts_;
   Tally tally_;
 };
+
+// A workbook's rows into the run, as CSV records: the header is the first
+// row with a value, and each row after it is as wide as the header.
+class WorkbookFeed final : public WorkbookRowSink {
+ public:
+  explicit WorkbookFeed(Run& run) : run_(run), mark_(budget::DecimalMark()) {}
+
+  void OnSheet(std::string_view name) override {
+    run_.SetWorkbook();
+    run_.SetSheet(name);
+  }
+
+  void OnRow(std::uint64_t row, const std::vector<WorkbookCell>& cells) override {
+    if (width_ == 0) {
+      width_ = cells.size();
+      for (const WorkbookCell& cell : cells) run_.OnField(Text(cell));
+      run_.OnRecordEnd(row, width_);
+      return;
+    }
+    const Layout& layout = *run_.layout();
+    std::optional<std::size_t> error;
+    for (std::size_t c = 0; c < width_; ++c) {
+      if (c >= cells.size()) {
+        run_.OnField({});
+        continue;
+      }
+      if (cells[c].kind == WorkbookCell::Kind::kError && !error && IsInputColumn(layout, c)) error = c;
+      run_.OnField(Text(cells[c]));
+    }
+    if (cells.size() > width_) {
+      const std::size_t past = Past(cells);
+      run_.OnMalformed(row, "cell " + CellReference(row, &past) + " holds a value right of the header's last column, " +
+                                Letters(width_ - 1));
+      return;
+    }
+    if (error) {
+      run_.OnMalformed(row, "cell " + CellReference(row, &*error) + " (column " + std::string(NameOf(layout, *error)) +
+                                ") holds the spreadsheet error " + cells[*error].text);
+      return;
+    }
+    run_.OnRecordEnd(row, width_);
+  }
+
+ private:
+  static bool IsInputColumn(const Layout& layout, std::size_t column) {
+    for (const auto& field_column : layout.field_column)
+      if (field_column == column) return true;
+    return false;
+  }
+  static std::string_view NameOf(const Layout& layout, std::size_t column) {
+    for (std::size_t f = 0; f < layout.field_column.size(); ++f)
+      if (layout.field_column[f] == column)
+        for (const InputColumn& input : kInputColumns)
+          if (static_cast<std::size_t>(input.field) == f) return input.name;
+    return {};
+  }
+  static std::string Letters(std::size_t column) {
+    const std::string reference = CellReference(1, &column);
+    return reference.substr(0, reference.size() - 1);
+  }
+  // The first cell with a value past the header's width.
+  std::size_t Past(const std::vector<WorkbookCell>& cells) const {
+    std::size_t past = width_;
+    while (past < cells.size() && cells[past].kind == WorkbookCell::Kind::kEmpty) ++past;
+    return past;
+  }
+
+  // A number as the file stores it, with the run's decimal mark, so that it
+  // reads as the number it is whatever the mark.
+  std::string_view Text(const WorkbookCell& cell) {
+    if (cell.kind != WorkbookCell::Kind::kNumber || mark_ == '.') return cell.text;
+    number_ = cell.text;
+    std::replace(number_.begin(), number_.end(), '.', mark_);
+    return number_;
+  }
+
+  Run& run_;
+  const char mark_;
+  std::size_t width_ = 0;
+  std::string number_;
+};
+
+// The whole of a workbook's file: a zip archive is read from its end.
+constexpr std::uint64_t kMaxWorkbookFileBytes = std::uint64_t{1} << 30;
+
+std::string ReadWhole(InputFile& input, std::string head) {
+  std::string bytes = std::move(head);
+  std::vector<char> block(kReadBlock);
+  for (;;) {
+    const std::size_t n = input.Read(block.data(), block.size());
+    if (n == 0) return bytes;
+    bytes.append(block.data(), n);
+    if (bytes.size() > kMaxWorkbookFileBytes)
+      throw WorkbookError("the workbook is larger than 1 GiB, more than a workbook of links");
+  }
+}
 
 int StatusOf(const Tally& tally, bool cut_short) {
   if (cut_short || tally.malformed > 0) return kInputMalformed;
@@ -492,7 +614,39 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     input = std::make_unique<InputFile>(options.input);
     RefuseOverlappingFiles(*input, options);
     RefuseOverlappingJson(*input, options);
-    TextSource source(*input, options.encoding);
+    // A workbook is known by its first bytes, whatever its name.
+    std::string first_bytes(4, '\0');
+    std::size_t sniffed = 0;
+    while (sniffed < first_bytes.size()) {
+      const std::size_t n = input->Read(first_bytes.data() + sniffed, first_bytes.size() - sniffed);
+      if (n == 0) break;
+      sniffed += n;
+    }
+    first_bytes.resize(sniffed);
+    if (LooksLikeZip(first_bytes)) {
+      if (!options.encoding.empty() && !IsUtf8Name(options.encoding))
+        throw IoError("--encoding " + options.encoding + " names the encoding of a CSV file, but " + input->Name() +
+                      " is a workbook, whose text is Unicode");
+      const std::string bytes = ReadWhole(*input, std::move(first_bytes));
+      output = std::make_unique<OutputFile>(options.output);
+      if (!options.report.empty()) report = std::make_unique<OutputFile>(options.report);
+      if (!options.json_also.empty()) json_also = std::make_unique<OutputFile>(options.json_also);
+      // A workbook has no delimiter of its own; the CSV written from it
+      // takes the one a spreadsheet of the same decimal mark expects.
+      const char delimiter = options.delimiter ? *options.delimiter : budget::DecimalMark() == ',' ? ';' : ',';
+      run = std::make_unique<Run>(options, delimiter, diagnostics, *input, nullptr, *output, report.get(),
+                                  json_also.get());
+      WorkbookFeed feed(*run);
+      ReadWorkbook(bytes, options.sheet, feed);
+      run->Finish();
+      output->Close();
+      if (json_also) json_also->Close();
+      if (report) report->Close();
+      return StatusOf(run->tally(), false);
+    }
+    if (!options.sheet.empty())
+      throw IoError("--sheet names a sheet of a workbook, but " + input->Name() + " is CSV text");
+    TextSource source(*input, options.encoding, first_bytes);
     output = std::make_unique<OutputFile>(options.output);
     if (!options.report.empty()) report = std::make_unique<OutputFile>(options.report);
     if (!options.json_also.empty()) json_also = std::make_unique<OutputFile>(options.json_also);
@@ -514,7 +668,7 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     const std::optional<SepLine> sep = ReadSepLine(first, source.Ended());
     if (sep) first.remove_prefix(sep->length);
     const char delimiter = options.delimiter ? *options.delimiter : sep ? sep->delimiter : DetectDelimiter(first);
-    run = std::make_unique<Run>(options, delimiter, diagnostics, *input, source, *output, report.get(),
+    run = std::make_unique<Run>(options, delimiter, diagnostics, *input, &source, *output, report.get(),
                                 json_also.get());
 
     CsvReader reader(delimiter, kMaxHeaderColumns + 1, *run);
@@ -546,8 +700,12 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     return StatusOf(run->tally(), cut_short);
   } catch (const HeaderError& error) {
     diagnostics << "tessavo-batch: " << input->Name();
-    if (run && run->header_line() > 0) diagnostics << ":" << run->header_line();
+    if (run && run->header_line() > 0) diagnostics << run->Where(run->header_line());
     diagnostics << ": " << error.what() << "\n";
+    return kInputMalformed;
+  } catch (const WorkbookError& error) {
+    // Nothing is written: the outputs are only put in place at their Close.
+    diagnostics << "tessavo-batch: " << input->Name() << ": " << error.what() << "\n";
     return kInputMalformed;
   } catch (const IoError& error) {
     diagnostics << "tessavo-batch: " << error.what() << "\n";

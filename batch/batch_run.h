@@ -22,6 +22,7 @@ struct Options {
   std::optional<char> delimiter;     // empty: detected from the header
   std::optional<char> decimal_mark;  // empty: from the locale, as the window reads it
   std::string encoding;              // the input's encoding as iconv names it; empty for UTF-8
+  std::string sheet;                 // a workbook's sheet by name or number from 1; empty for the first
   std::size_t jobs = 1;              // threads that run links; 1 runs everything on the caller's
   bool progress = false;             // a progress line on standard error for a long run
   std::size_t chunk_rows = 1024;     // rows handed to a worker at a time

@@ -57,8 +57,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   app.footer(ColumnsHelp());
   app.set_version_flag("--version", "tessavo-batch " TESSAVO_VERSION);
 
-  app.add_option("input", options.input, "CSV file of links, one a row after a header row; - for standard input")
+  app.add_option("input", options.input,
+                 "CSV file or workbook (.xlsx, .ods) of links, one a row after a header row; - for standard input")
       ->capture_default_str();
+  app.add_option("-s,--sheet", options.sheet,
+                 "The workbook's sheet to read, by its name or its number from 1; by default the first");
   app.add_option("-o,--output", options.output, "Where the result rows go; - for standard output")
       ->capture_default_str();
   std::string format = "csv";

@@ -61,6 +61,7 @@ bool NumberWithTheOtherMark(const std::string& text, char mark, char other) {
 // Thrown by the replay with the message for the user.
 struct Cause {
   std::string message;
+  std::optional<std::size_t> column;  // the input's column whose text stopped it
 };
 
 class Replay {
@@ -90,7 +91,7 @@ class Replay {
                    ", a spreadsheet's thousands separator: save the stored values, not the shown ones";
         break;
       }
-      throw Cause{std::move(message)};
+      throw Cause{std::move(message), layout_.field_column[static_cast<std::size_t>(field)]};
     }
   }
 
@@ -99,7 +100,7 @@ class Replay {
     try {
       return step();
     } catch (const budget::EMathError& error) {
-      throw Cause{what + ": " + error.what()};
+      throw Cause{what + ": " + error.what(), std::nullopt};
     }
   }
 
@@ -115,7 +116,7 @@ std::string RowName(std::size_t k) {
 
 }  // namespace
 
-std::string DescribeFailure(const budget::FieldTexts& texts, const Layout& layout) {
+std::string DescribeFailure(const budget::FieldTexts& texts, const Layout& layout, std::optional<std::size_t>* column) {
   using budget::Extended;
   using budget::Field;
   budget::FpSettingsScope settings;
@@ -151,6 +152,7 @@ std::string DescribeFailure(const budget::FieldTexts& texts, const Layout& layou
     Replay::Checked([&] { return budget::CheckedToDouble(budget::CheckedSub(reserve, Extended::FromDouble(total))); },
                     "the balance");
   } catch (const Cause& cause) {
+    if (column != nullptr) *column = cause.column;
     return cause.message;
   }
   return "the calculation failed";

@@ -3,6 +3,8 @@
 // needs to be told where to look.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "batch/header.h"
@@ -15,6 +17,10 @@ namespace batch {
 // field whose text is no number (its column, or that the column is missing
 // and its start text was used), or the step whose result overflowed. Call
 // only for a failed link; whatever thread runs it keeps its own settings.
-std::string DescribeFailure(const budget::FieldTexts& texts, const Layout& layout);
+// `column`, when given, is set to the input's column of the field named
+// (empty for a missing one or an overflowing step), so that a workbook's
+// message can name the cell.
+std::string DescribeFailure(const budget::FieldTexts& texts, const Layout& layout,
+                            std::optional<std::size_t>* column = nullptr);
 
 }  // namespace batch

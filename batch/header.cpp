@@ -123,6 +123,7 @@ std::optional<std::string_view> LikelyMeant(std::string_view name) {
 Layout ReadHeader(const std::vector<std::string_view>& names) {
   Layout layout;
   layout.column_count = names.size();
+  layout.names.assign(names.begin(), names.end());
   for (std::size_t column = 0; column < names.size(); ++column) {
     const std::string_view name = TrimBlanks(names[column]);
     std::optional<std::size_t> input = FindInputColumn(name);

@@ -18,6 +18,9 @@ inline constexpr std::size_t kMaxHeaderColumns = 4096;
 
 struct Layout {
   std::size_t column_count = 0;
+  // Every column's name as the header writes it, input columns included
+  // (for an output that gives the whole row back, as a workbook does).
+  std::vector<std::string> names;
   // The column of each field, by budget::Field; empty for a field whose
   // column is missing, which then takes the window's start text.
   std::array<std::optional<std::size_t>, budget::kFieldCount> field_column{};

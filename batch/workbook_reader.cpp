@@ -556,8 +556,10 @@ class OdsSheetReader {
     row_ += repeat_rows_;
     if (cells_.empty() && !merges_.Covers(first, row_)) return;
     if (row_ > kMaxSheetRows) throw WorkbookError("the sheet holds a row beyond row " + std::to_string(kMaxSheetRows));
+    // The whole repeat is counted before any of it is walked.
+    const std::uint64_t width = cells_.size() + 1;
+    budget_.Spend(repeat_rows_ > kMaxCells / width ? kMaxCells + 1 : repeat_rows_ * width);
     for (std::uint64_t r = first; r <= row_; ++r) {
-      budget_.Spend(cells_.size() + 1);
       row_cells_ = cells_;
       merges_.Apply(r, row_cells_);
       Trim(row_cells_);

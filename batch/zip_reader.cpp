@@ -95,7 +95,7 @@ std::string ZipArchive::ReadAll(const ZipEntry& entry) const {
   ZipEntryReader reader(*this, entry);
   std::string text;
   // The declared size is only a hint until the reader has checked it.
-  text.resize(static_cast<std::size_t>(std::min<std::uint64_t>(entry.size, std::uint64_t{64} << 20)) + 1);
+  text.resize(static_cast<std::size_t>(std::min<std::uint64_t>(entry.size, std::uint64_t{1} << 20)) + 1);
   std::size_t used = 0;
   for (;;) {
     if (used == text.size()) text.resize(text.size() * 2);

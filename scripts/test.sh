@@ -19,7 +19,8 @@
 #            WebKitGTK;
 #   fuzz     the parse fuzzer for about a minute, the format fuzzer and the
 #            batch's CSV reader fuzzer for half that each (FUZZ_SECONDS,
-#            FORMAT_FUZZ_SECONDS, CSV_FUZZ_SECONDS).
+#            FORMAT_FUZZ_SECONDS, CSV_FUZZ_SECONDS,
+#            WORKBOOK_FUZZ_SECONDS).
 # Each stage prints its wall time at its end, and a summary of all follows.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +28,7 @@ jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 format_fuzz_seconds=${FORMAT_FUZZ_SECONDS:-30}
 csv_fuzz_seconds=${CSV_FUZZ_SECONDS:-30}
+workbook_fuzz_seconds=${WORKBOOK_FUZZ_SECONDS:-30}
 all_stages="gcc deb asan soft arm64 windows web fuzz"
 
 usage() {
@@ -45,7 +47,8 @@ stages, in this order whatever the order given; with no STAGE, all of them:
            tests under node, its record against those of gcc and soft, the
            page in Chromium, Firefox ESR and WebKitGTK
   fuzz     clang: parse fuzzer (FUZZ_SECONDS, 60), format fuzzer
-           (FORMAT_FUZZ_SECONDS, 30), CSV reader fuzzer (CSV_FUZZ_SECONDS, 30)
+           (FORMAT_FUZZ_SECONDS, 30), CSV reader fuzzer (CSV_FUZZ_SECONDS, 30),
+           workbook reader fuzzer (WORKBOOK_FUZZ_SECONDS, 30)
 Each stage prints its wall time; a summary of all stage times ends the run.
 EOF
 }
@@ -203,6 +206,9 @@ stage_fuzz() {
   mkdir -p "$root/build/fuzz/csv-corpus"
   "$root/build/fuzz/fuzz/csv_reader_fuzz" -max_total_time="$csv_fuzz_seconds" -max_len=512 \
     "$root/build/fuzz/csv-corpus"
+  mkdir -p "$root/build/fuzz/workbook-corpus"
+  "$root/build/fuzz/fuzz/workbook_reader_fuzz" -max_total_time="$workbook_fuzz_seconds" -max_len=2048 \
+    -rss_limit_mb=2048 "$root/build/fuzz/workbook-corpus" "$root/fuzz/workbook-seeds"
 }
 
 title() {
@@ -214,7 +220,7 @@ title() {
     arm64) echo "ARM64 under qemu: the number core cross-built, its tests, the same records as on x86-64" ;;
     windows) echo "Windows (MinGW-w64) under Wine: the core on x87 and software arithmetic, the window, tessavo-batch.exe, the packages" ;;
     web) echo "WebAssembly (emscripten): the number core under node, its records against x86-64, the page in Chromium, Firefox ESR and WebKitGTK" ;;
-    fuzz) echo "clang: parse fuzzer, ${fuzz_seconds} s; format fuzzer, ${format_fuzz_seconds} s; CSV reader fuzzer, ${csv_fuzz_seconds} s" ;;
+    fuzz) echo "clang: parse fuzzer, ${fuzz_seconds} s; format fuzzer, ${format_fuzz_seconds} s; CSV reader fuzzer, ${csv_fuzz_seconds} s; workbook reader fuzzer, ${workbook_fuzz_seconds} s" ;;
   esac
 }
 

@@ -468,7 +468,7 @@ class WorkbookFeed final : public WorkbookRowSink {
     run_.SetSheet(name);
   }
 
-  void OnRow(std::uint64_t row, const std::vector<WorkbookCell>& cells) override {
+  void OnRow(std::uint64_t row, std::span<const WorkbookCell> cells) override {
     if (width_ == 0) {
       width_ = cells.size();
       for (const WorkbookCell& cell : cells) run_.OnField(Text(cell));
@@ -517,7 +517,7 @@ class WorkbookFeed final : public WorkbookRowSink {
     return reference.substr(0, reference.size() - 1);
   }
   // The first cell with a value past the header's width.
-  std::size_t Past(const std::vector<WorkbookCell>& cells) const {
+  std::size_t Past(std::span<const WorkbookCell> cells) const {
     std::size_t past = width_;
     while (past < cells.size() && cells[past].kind == WorkbookCell::Kind::kEmpty) ++past;
     return past;

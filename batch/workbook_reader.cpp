@@ -155,8 +155,10 @@ class MergeFill {
     sorted_ = false;
   }
 
-  void Apply(std::uint64_t row, std::vector<WorkbookCell>& cells) {
-    if (pending_.empty() && active_.empty()) return;
+  // Fills the merged cells of `row`, whose first `used` cells have been
+  // read, and says how many are used then.
+  std::size_t Apply(std::uint64_t row, std::vector<WorkbookCell>& cells, std::size_t used) {
+    if (pending_.empty() && active_.empty()) return used;
     if (!sorted_) {
       // Latest first, so that taking from the back gives the earliest.
       std::sort(pending_.begin(), pending_.end(), [](const Range& a, const Range& b) { return a.top > b.top; });
@@ -166,16 +168,19 @@ class MergeFill {
       Range range = std::move(pending_.back());
       pending_.pop_back();
       if (range.bottom < row) continue;
-      if (range.top == row && range.left < cells.size()) range.value = cells[range.left];
+      if (range.top == row && range.left < used) range.value = cells[range.left];
       active_.push_back(std::move(range));
     }
     for (const Range& range : active_) {
       if (range.value.kind == Kind::kEmpty) continue;
       if (cells.size() <= range.right) cells.resize(range.right + 1);
+      for (std::size_t c = used; c <= range.right; ++c) cells[c] = {};
+      used = std::max(used, range.right + 1);
       for (std::size_t c = range.left; c <= range.right; ++c)
         if (!(row == range.top && c == range.left)) cells[c] = range.value;
     }
     std::erase_if(active_, [row](const Range& range) { return range.bottom <= row; });
+    return used;
   }
 
   // Whether a range takes in any row from `first` to `last`.
@@ -195,9 +200,13 @@ class MergeFill {
   bool sorted_ = true;
 };
 
-void Trim(std::vector<WorkbookCell>& cells) {
-  while (!cells.empty() && cells.back().kind == Kind::kEmpty) cells.pop_back();
+// The cells up to the last with a value.
+std::size_t Trimmed(const std::vector<WorkbookCell>& cells, std::size_t used) {
+  while (used > 0 && cells[used - 1].kind == Kind::kEmpty) --used;
+  return used;
 }
+
+void Trim(std::vector<WorkbookCell>& cells) { cells.resize(Trimmed(cells, cells.size())); }
 
 // Counts the cells a sheet stands for, repeated ones included.
 class CellBudget {
@@ -297,7 +306,10 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
   ZipEntryReader reader(archive, entry);
   XmlReader xml(ReaderOf(reader), entry.name);
   CellBudget budget;
+  // Kept from row to row with their texts' memory: a row's cells are its
+  // first `used`, the rest empty.
   std::vector<WorkbookCell> cells;
+  std::size_t used = 0;
   std::uint64_t row = 0;
   bool in_data = false, in_row = false, in_cell = false;
   std::size_t column = 0;
@@ -331,7 +343,11 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
           throw WorkbookError("the workbook's part " + entry.name + " holds a row beyond row " +
                               std::to_string(kMaxSheetRows));
         row = number;
-        cells.clear();
+        for (std::size_t c = 0; c < used; ++c) {
+          cells[c].kind = Kind::kEmpty;
+          cells[c].text.clear();
+        }
+        used = 0;
         next_column = 0;
       } else if (in_row && !in_cell && local == "c") {
         in_cell = true;
@@ -369,35 +385,42 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
     if (in_cell && local == "c") {
       in_cell = false;
       next_column = column + 1;
-      WorkbookCell cell;
+      if (cells.size() <= column) cells.resize(column + 1);
+      WorkbookCell& cell = cells[column];
+      cell.kind = Kind::kEmpty;
+      cell.text.clear();
       if (type == "s") {
         std::size_t index = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
         if (error != std::errc() || end != value.data() + value.size() || index >= strings.Size())
           throw WorkbookError("the cell " + ColumnLetters(column) + std::to_string(row) + " of " + entry.name +
                               " names shared string " + value + ", which the workbook lacks");
-        cell = {Kind::kText, std::string(strings.At(index))};
+        cell.kind = Kind::kText;
+        cell.text.assign(strings.At(index));
       } else if (type == "inlineStr") {
-        cell = {Kind::kText, inline_text};
+        cell.kind = Kind::kText;
+        cell.text.assign(inline_text);
       } else if (type == "str" || type == "d") {
-        cell = {Kind::kText, value};
+        cell.kind = Kind::kText;
+        cell.text.assign(value);
       } else if (type == "b") {
-        if (!value.empty()) cell = {Kind::kBoolean, value == "1" || value == "true" ? "TRUE" : "FALSE"};
+        if (!value.empty()) {
+          cell.kind = Kind::kBoolean;
+          cell.text.assign(value == "1" || value == "true" ? "TRUE" : "FALSE");
+        }
       } else if (type == "e") {
-        cell = {Kind::kError, value};
+        cell.kind = Kind::kError;
+        cell.text.assign(value);
       } else if (!value.empty()) {
-        cell = {Kind::kNumber, value};
+        cell.kind = Kind::kNumber;
+        cell.text.assign(value);
       }
-      if (cell.kind != Kind::kEmpty) {
-        if (cells.size() <= column) cells.resize(column + 1);
-        cells[column] = std::move(cell);
-      }
+      if (cell.kind != Kind::kEmpty) used = std::max(used, column + 1);
     } else if (in_row && !in_cell && local == "row") {
       in_row = false;
-      merges.Apply(row, cells);
-      Trim(cells);
-      budget.Spend(cells.size() + 1);
-      if (!cells.empty()) sink.OnRow(row, cells);
+      used = Trimmed(cells, merges.Apply(row, cells, used));
+      budget.Spend(used + 1);
+      if (used > 0) sink.OnRow(row, std::span<const WorkbookCell>(cells.data(), used));
     } else if (local == "sheetData") {
       in_data = false;
     }
@@ -561,9 +584,8 @@ class OdsSheetReader {
     budget_.Spend(repeat_rows_ > kMaxCells / width ? kMaxCells + 1 : repeat_rows_ * width);
     for (std::uint64_t r = first; r <= row_; ++r) {
       row_cells_ = cells_;
-      merges_.Apply(r, row_cells_);
-      Trim(row_cells_);
-      if (!row_cells_.empty()) sink_.OnRow(r, row_cells_);
+      const std::size_t used = Trimmed(row_cells_, merges_.Apply(r, row_cells_, row_cells_.size()));
+      if (used > 0) sink_.OnRow(r, std::span<const WorkbookCell>(row_cells_.data(), used));
     }
   }
 

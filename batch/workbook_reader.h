@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ class WorkbookRowSink {
   // A row that holds at least one cell with a value: `row` as the
   // spreadsheet numbers it (from 1), `cells` from column A, with no empty
   // cell at the end. Rows come in order.
-  virtual void OnRow(std::uint64_t row, const std::vector<WorkbookCell>& cells) = 0;
+  virtual void OnRow(std::uint64_t row, std::span<const WorkbookCell> cells) = 0;
 };
 
 // The rows and columns a sheet may have, as the spreadsheets have them.

@@ -10,6 +10,8 @@ namespace batch {
 namespace {
 
 constexpr std::size_t kBlock = 256 * 1024;
+// An attribute's value taken from the tag as it stands, not from values_.
+constexpr std::size_t kRaw = static_cast<std::size_t>(-1);
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -76,11 +78,13 @@ std::size_t XmlReader::FindFrom(std::size_t from, std::string_view s) {
 }
 
 XmlReader::Event XmlReader::Next() {
+  // The bindings of an element just closed go now, not at its end tag: its
+  // event's namespace was a view of them.
+  while (!bindings_.empty() && bindings_.back().depth > open_.size()) bindings_.pop_back();
   if (pending_end_) {
     pending_end_ = false;
     open_names_.resize(open_.back());
     open_.pop_back();
-    while (!bindings_.empty() && bindings_.back().depth > open_.size()) bindings_.pop_back();
     return Event::kEnd;
   }
   if (!started_) {
@@ -200,15 +204,15 @@ void XmlReader::StartTag() {
     at = gt + 1;
     if (quote == 0) break;
   }
-  tag_.assign(buffer_, pos_ + 1, at - 2);
+  // The tag is read where it lies: buffer_ moves only at the next event.
+  std::string_view tag = std::string_view(buffer_).substr(pos_ + 1, at - 2);
   pos_ += at;
-  const bool empty = !tag_.empty() && tag_.back() == '/';
-  if (empty) tag_.pop_back();
+  const bool empty = !tag.empty() && tag.back() == '/';
+  if (empty) tag.remove_suffix(1);
   if (open_.empty() && root_seen_) Fail("holds a second root element");
   if (open_.size() >= kMaxDepth) Fail("nests its elements deeper than " + std::to_string(kMaxDepth));
   root_seen_ = true;
 
-  const std::string_view tag = tag_;
   std::size_t i = 0;
   while (i < tag.size() && !IsNameEnd(tag[i])) ++i;
   const std::string_view qname = tag.substr(0, i);
@@ -232,26 +236,34 @@ void XmlReader::StartTag() {
     const char q = tag[i];
     const std::size_t close = tag.find(q, i + 1);
     if (close == std::string_view::npos) Fail("holds an attribute never closed in <" + std::string(qname) + ">");
-    const std::size_t begin = values_.size();
-    Unescape(tag.substr(i + 1, close - i - 1), values_, true);
-    value_spans_.emplace_back(begin, values_.size() - begin);
+    const std::string_view raw = tag.substr(i + 1, close - i - 1);
     const auto [prefix, local] = SplitName(name);
-    attributes_.push_back(Attr{prefix, local, {}, {}});
+    if (raw.find_first_of("&\r\n\t<") == std::string_view::npos) {
+      // Nearly every value: taken as it stands.
+      value_spans_.emplace_back(kRaw, 0);
+      attributes_.push_back(Attr{prefix, local, raw, {}});
+    } else {
+      const std::size_t begin = values_.size();
+      Unescape(raw, values_, true);
+      value_spans_.emplace_back(begin, values_.size() - begin);
+      attributes_.push_back(Attr{prefix, local, {}, {}});
+    }
     i = close + 1;
   }
   open_.push_back(open_names_.size());
   open_names_.append(qname);
   for (std::size_t k = 0; k < attributes_.size(); ++k) {
     Attr& a = attributes_[k];
-    a.value = std::string_view(values_).substr(value_spans_[k].first, value_spans_[k].second);
+    if (value_spans_[k].first != kRaw)
+      a.value = std::string_view(values_).substr(value_spans_[k].first, value_spans_[k].second);
     if (a.prefix.empty() && a.local == "xmlns") bindings_.push_back({"", std::string(a.value), open_.size()});
     else if (a.prefix == "xmlns") bindings_.push_back({std::string(a.local), std::string(a.value), open_.size()});
   }
   for (Attr& a : attributes_)
     if (!a.prefix.empty() && a.prefix != "xmlns") a.uri = Resolve(a.prefix, false);
   const auto [prefix, local] = SplitName(qname);
-  element_uri_.assign(Resolve(prefix, true));
-  element_local_.assign(local);
+  element_uri_ = Resolve(prefix, true);
+  element_local_ = local;
   pending_end_ = empty;
 }
 
@@ -263,12 +275,12 @@ void XmlReader::EndTag() {
   if (open_.empty() || std::string_view(open_names_).substr(open_.back()) != name)
     Fail("closes the element </" + std::string(name) + "> that is not open");
   const auto [prefix, local] = SplitName(name);
-  element_uri_.assign(Resolve(prefix, true));
-  element_local_.assign(local);
+  element_uri_ = Resolve(prefix, true);
+  element_local_ = local;
+  // The name stays in buffer_, which only the next event moves.
   pos_ += gt + 1;
   open_names_.resize(open_.back());
   open_.pop_back();
-  while (!bindings_.empty() && bindings_.back().depth > open_.size()) bindings_.pop_back();
 }
 
 std::string_view XmlReader::Resolve(std::string_view prefix, bool element) const {

@@ -101,8 +101,9 @@ class XmlReader {
   std::vector<Binding> bindings_;
   std::string open_names_;  // the open elements' qualified names, one after another
   std::vector<std::size_t> open_;  // where each begins in open_names_
-  std::string element_uri_, element_local_;
-  std::string tag_;  // the raw text of the start tag being given
+  // Views of the element's names: into bindings_ or buffer_, neither of
+  // which changes before the next event.
+  std::string_view element_uri_, element_local_;
   std::vector<Attr> attributes_;
   std::string values_;  // the attributes' values, references resolved
   std::vector<std::pair<std::size_t, std::size_t>> value_spans_;

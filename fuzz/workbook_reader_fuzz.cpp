@@ -24,7 +24,7 @@ namespace {
 class Checks final : public batch::WorkbookRowSink {
  public:
   void OnSheet(std::string_view) override { ++sheets_; }
-  void OnRow(std::uint64_t row, const std::vector<batch::WorkbookCell>& cells) override {
+  void OnRow(std::uint64_t row, std::span<const batch::WorkbookCell> cells) override {
     if (sheets_ != 1 || row <= last_ || row > batch::kMaxSheetRows || cells.empty() ||
         cells.size() > batch::kMaxSheetColumns || cells.back().kind == batch::WorkbookCell::Kind::kEmpty) {
       std::fprintf(stderr, "bad row %llu after %llu, %zu cells\n", static_cast<unsigned long long>(row),

@@ -22,7 +22,7 @@ using batch_test::Xlsx;
 class Rows final : public batch::WorkbookRowSink {
  public:
   void OnSheet(std::string_view name) override { sheet.assign(name); }
-  void OnRow(std::uint64_t row, const std::vector<WorkbookCell>& cells) override {
+  void OnRow(std::uint64_t row, std::span<const WorkbookCell> cells) override {
     std::string line = std::to_string(row) + ":";
     for (std::size_t i = 0; i < cells.size(); ++i) {
       line += i == 0 ? " " : "|";

@@ -115,7 +115,7 @@ ZipEntryReader::ZipEntryReader(const ZipArchive& archive, const ZipEntry& entry)
     Fail("would inflate to " + MiB(entry.size) + ", more than the " + MiB(kMaxEntryBytes) + " a part may");
   if (entry.method == 8) {
     inflater_ = MakeInflater();
-    if (!inflater_) throw WorkbookError("this build cannot inflate the workbook's parts");
+    if (!inflater_) throw WorkbookError("the page reads no compressed workbook yet; save the sheet as CSV (UTF-8) and give that");
   }
 }
 

@@ -429,8 +429,8 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
 
 void ReadXlsx(const ZipArchive& archive, const std::string& sheet, WorkbookRowSink& sink) {
   std::string workbook = "xl/workbook.xml";
-  if (const Relationship* main = OfType(ReadRelationships(archive, "_rels/.rels"), "/officeDocument"))
-    workbook = ResolveTarget("", main->target);
+  const std::vector<Relationship> package = ReadRelationships(archive, "_rels/.rels");
+  if (const Relationship* main = OfType(package, "/officeDocument")) workbook = ResolveTarget("", main->target);
   const ZipEntry& workbook_entry = Part(archive, workbook);
   const std::string folder = FolderOf(workbook);
   std::string rels_name = folder + "_rels/" + workbook.substr(folder.size()) + ".rels";

@@ -637,7 +637,12 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
       run = std::make_unique<Run>(options, delimiter, diagnostics, *input, nullptr, *output, report.get(),
                                   json_also.get());
       WorkbookFeed feed(*run);
-      ReadWorkbook(bytes, options.sheet, feed);
+#if defined(__EMSCRIPTEN__)
+      const bool read_ahead = false;  // the page's worker has no threads
+#else
+      const bool read_ahead = options.jobs > 1;
+#endif
+      ReadWorkbook(bytes, options.sheet, feed, read_ahead);
       run->Finish();
       output->Close();
       if (json_also) json_also->Close();

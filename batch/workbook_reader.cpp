@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "batch/files.h"
 #include "batch/xml_reader.h"
@@ -31,6 +36,99 @@ using Kind = WorkbookCell::Kind;
 XmlReader::Read ReaderOf(ZipEntryReader& entry) {
   return [&entry](char* buffer, std::size_t capacity) { return entry.Read(buffer, capacity); };
 }
+
+// An entry inflated on a thread of its own a few blocks ahead of its
+// reader, so that inflating a large sheet and reading its XML take two
+// processors rather than one after the other. What the entry's reader
+// throws comes out of Read in order, after the bytes before it.
+class ReadAhead {
+ public:
+  explicit ReadAhead(ZipEntryReader& entry) : entry_(entry), thread_([this] { Produce(); }) {}
+  ~ReadAhead() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  std::size_t Read(char* buffer, std::size_t capacity) {
+    while (at_ == current_.size()) {
+      std::unique_lock lock(mutex_);
+      if (!current_.empty()) free_.push_back(std::move(current_));
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return !full_.empty() || ended_; });
+      if (full_.empty()) {
+        if (error_) std::rethrow_exception(error_);
+        return 0;
+      }
+      current_ = std::move(full_.front());
+      full_.pop_front();
+      at_ = 0;
+    }
+    const std::size_t n = std::min(capacity, current_.size() - at_);
+    std::copy_n(current_.data() + at_, n, buffer);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 20;
+  static constexpr std::size_t kBlocks = 4;
+
+  void Produce() {
+    try {
+      for (;;) {
+        std::string block;
+        {
+          std::unique_lock lock(mutex_);
+          changed_.wait(lock, [this] { return stopping_ || full_.size() < kBlocks; });
+          if (stopping_) return;
+          if (!free_.empty()) {
+            block = std::move(free_.back());
+            free_.pop_back();
+          }
+        }
+        block.resize(kBlock);
+        std::size_t used = 0;
+        while (used < block.size()) {
+          const std::size_t n = entry_.Read(block.data() + used, block.size() - used);
+          if (n == 0) break;
+          used += n;
+        }
+        block.resize(used);
+        const std::lock_guard lock(mutex_);
+        if (used == 0) {
+          ended_ = true;
+        } else {
+          full_.push_back(std::move(block));
+        }
+        changed_.notify_all();
+        if (used == 0) return;
+      }
+    } catch (...) {
+      const std::lock_guard lock(mutex_);
+      error_ = std::current_exception();
+      ended_ = true;
+      changed_.notify_all();
+    }
+  }
+
+  ZipEntryReader& entry_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> full_;
+  std::vector<std::string> free_;
+  std::string current_;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+  bool stopping_ = false;
+  std::exception_ptr error_;
+  std::thread thread_;  // last: it starts once the rest is made
+};
 
 const ZipEntry& Part(const ZipArchive& archive, const std::string& name) {
   const ZipEntry* entry = archive.Find(name);
@@ -267,7 +365,7 @@ class SharedStrings {
 // The merged ranges of a sheet come after its cells; they are found first
 // by a pass over the sheet's bytes alone.
 void ScanMerges(const ZipArchive& archive, const ZipEntry& entry, MergeFill& merges) {
-  ZipEntryReader reader(archive, entry);
+  ZipEntryReader reader(archive, entry, true);
   std::string text;
   std::vector<char> block(256 * 1024);
   for (;;) {
@@ -302,9 +400,15 @@ void ScanMerges(const ZipArchive& archive, const ZipEntry& entry, MergeFill& mer
 }
 
 void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const SharedStrings& strings,
-                  MergeFill& merges, WorkbookRowSink& sink) {
+                  MergeFill& merges, bool read_ahead, WorkbookRowSink& sink) {
   ZipEntryReader reader(archive, entry);
-  XmlReader xml(ReaderOf(reader), entry.name);
+  std::optional<ReadAhead> ahead;
+  if (read_ahead) ahead.emplace(reader);
+  XmlReader xml(ahead ? XmlReader::Read([&ahead](char* buffer, std::size_t capacity) {
+                  return ahead->Read(buffer, capacity);
+                })
+                      : ReaderOf(reader),
+                entry.name);
   CellBudget budget;
   // Kept from row to row with their texts' memory: a row's cells are its
   // first `used`, the rest empty.
@@ -427,7 +531,7 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
   }
 }
 
-void ReadXlsx(const ZipArchive& archive, const std::string& sheet, WorkbookRowSink& sink) {
+void ReadXlsx(const ZipArchive& archive, const std::string& sheet, bool read_ahead, WorkbookRowSink& sink) {
   std::string workbook = "xl/workbook.xml";
   const std::vector<Relationship> package = ReadRelationships(archive, "_rels/.rels");
   if (const Relationship* main = OfType(package, "/officeDocument")) workbook = ResolveTarget("", main->target);
@@ -463,7 +567,7 @@ void ReadXlsx(const ZipArchive& archive, const std::string& sheet, WorkbookRowSi
   MergeFill merges;
   ScanMerges(archive, sheet_entry, merges);
   sink.OnSheet(names[chosen]);
-  ReadSheetXml(archive, sheet_entry, strings, merges, sink);
+  ReadSheetXml(archive, sheet_entry, strings, merges, read_ahead, sink);
 }
 
 // ---- OpenDocument ----
@@ -632,14 +736,14 @@ void ReadOds(const ZipArchive& archive, const std::string& sheet, WorkbookRowSin
 
 bool LooksLikeZip(std::string_view head) { return head.starts_with("PK\x03\x04"); }
 
-void ReadWorkbook(std::string_view bytes, const std::string& sheet, WorkbookRowSink& sink) {
+void ReadWorkbook(std::string_view bytes, const std::string& sheet, WorkbookRowSink& sink, bool read_ahead) {
   const ZipArchive archive(bytes);
   if (const ZipEntry* mimetype = archive.Find("mimetype")) {
     const std::string type = archive.ReadAll(*mimetype);
     if (type == kOdsMimeType) return ReadOds(archive, sheet, sink);
     throw WorkbookError("the file is an OpenDocument of type " + type + ", not a spreadsheet");
   }
-  if (archive.Find("[Content_Types].xml") != nullptr) return ReadXlsx(archive, sheet, sink);
+  if (archive.Find("[Content_Types].xml") != nullptr) return ReadXlsx(archive, sheet, read_ahead, sink);
   throw WorkbookError("the file is a zip archive, but no workbook: it holds neither an .xlsx nor an .ods spreadsheet");
 }
 

@@ -51,7 +51,9 @@ bool LooksLikeZip(std::string_view head);
 // a zip archive that holds neither kind of workbook, or lacks a part the
 // workbook names; a cell beyond kMaxSheetRows or kMaxSheetColumns. A sheet
 // it does not hold is an IoError (a wrong option, not a wrong file).
-void ReadWorkbook(std::string_view bytes, const std::string& sheet, WorkbookRowSink& sink);
+// `read_ahead` inflates a large sheet on a thread of its own as it is read
+// (where there are threads and processors to spare).
+void ReadWorkbook(std::string_view bytes, const std::string& sheet, WorkbookRowSink& sink, bool read_ahead = false);
 
 // A cell's reference as the spreadsheet shows it: "C7" for column 2 (from
 // 0) of row 7; "7" alone without a column.

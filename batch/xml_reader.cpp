@@ -1,5 +1,7 @@
 #include "batch/xml_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -16,7 +18,24 @@ constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool IsNameEnd(char c) { return IsSpace(c) || c == '/' || c == '>' || c == '='; }
+// Byte classes, looked up rather than compared one by one: a sheet has
+// millions of tags.
+constexpr std::array<bool, 256> Class(std::string_view members) {
+  std::array<bool, 256> table{};
+  for (const char c : members) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kNameEnd = Class(std::string_view(" \t\n\r/>=", 8));
+// What an attribute's value must not hold to be taken as it stands.
+constexpr std::array<bool, 256> kValueSpecial = Class(std::string_view("&\r\n\t<", 5));
+
+bool IsNameEnd(char c) { return kNameEnd[static_cast<unsigned char>(c)]; }
+
+bool HoldsValueSpecial(std::string_view raw) {
+  bool found = false;
+  for (const char c : raw) found |= kValueSpecial[static_cast<unsigned char>(c)];
+  return found;
+}
 
 // Whether XML 1.0 allows the character at all.
 bool IsXmlChar(std::uint32_t c) {
@@ -38,7 +57,7 @@ void XmlReader::Fail(const std::string& what) const {
   throw WorkbookError("the workbook's part " + part_ + " " + what);
 }
 
-bool XmlReader::Have(std::size_t n) {
+bool XmlReader::Refill(std::size_t n) {
   while (buffer_.size() - pos_ < n) {
     if (input_ended_) return false;
     if (pos_ > 0 && pos_ * 2 >= buffer_.size()) {
@@ -55,6 +74,16 @@ bool XmlReader::Have(std::size_t n) {
 }
 
 std::size_t XmlReader::FindFrom(std::size_t from, char c) {
+  // Most tags and texts are a few bytes long: looked at a byte at a time
+  // before memchr's start-up is worth paying.
+  {
+    const std::size_t available = buffer_.size() - pos_;
+    const char* const data = buffer_.data() + pos_;
+    const std::size_t near = std::min(available, from + 24);
+    for (std::size_t i = from; i < near; ++i)
+      if (data[i] == c) return i;
+    from = std::max(from, near);
+  }
   for (;;) {
     const std::size_t available = buffer_.size() - pos_;
     if (from < available) {
@@ -80,7 +109,10 @@ std::size_t XmlReader::FindFrom(std::size_t from, std::string_view s) {
 XmlReader::Event XmlReader::Next() {
   // The bindings of an element just closed go now, not at its end tag: its
   // event's namespace was a view of them.
-  while (!bindings_.empty() && bindings_.back().depth > open_.size()) bindings_.pop_back();
+  while (!bindings_.empty() && bindings_.back().depth > open_.size()) {
+    bindings_.pop_back();
+    cached_ = false;
+  }
   if (pending_end_) {
     pending_end_ = false;
     open_names_.resize(open_.back());
@@ -238,7 +270,7 @@ void XmlReader::StartTag() {
     if (close == std::string_view::npos) Fail("holds an attribute never closed in <" + std::string(qname) + ">");
     const std::string_view raw = tag.substr(i + 1, close - i - 1);
     const auto [prefix, local] = SplitName(name);
-    if (raw.find_first_of("&\r\n\t<") == std::string_view::npos) {
+    if (!HoldsValueSpecial(raw)) {
       // Nearly every value: taken as it stands.
       value_spans_.emplace_back(kRaw, 0);
       attributes_.push_back(Attr{prefix, local, raw, {}});
@@ -258,6 +290,8 @@ void XmlReader::StartTag() {
       a.value = std::string_view(values_).substr(value_spans_[k].first, value_spans_[k].second);
     if (a.prefix.empty() && a.local == "xmlns") bindings_.push_back({"", std::string(a.value), open_.size()});
     else if (a.prefix == "xmlns") bindings_.push_back({std::string(a.local), std::string(a.value), open_.size()});
+    else continue;
+    cached_ = false;
   }
   for (Attr& a : attributes_)
     if (!a.prefix.empty() && a.prefix != "xmlns") a.uri = Resolve(a.prefix, false);
@@ -284,9 +318,15 @@ void XmlReader::EndTag() {
 }
 
 std::string_view XmlReader::Resolve(std::string_view prefix, bool element) const {
+  if (cached_ && prefix == cached_prefix_) return cached_uri_;
   if (prefix == "xml") return kXmlNamespace;
-  for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it)
-    if (it->prefix == prefix) return it->uri;
+  for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it) {
+    if (it->prefix != prefix) continue;
+    cached_prefix_ = it->prefix;
+    cached_uri_ = it->uri;
+    cached_ = true;
+    return it->uri;
+  }
   if (prefix.empty()) return element ? std::string_view() : std::string_view();
   Fail("uses the namespace prefix " + std::string(prefix) + ", which is bound to no namespace");
 }

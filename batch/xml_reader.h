@@ -75,7 +75,8 @@ class XmlReader {
   [[noreturn]] void Fail(const std::string& what) const;
   // Makes at least `n` bytes available from pos_, unless the input ends
   // first; false then.
-  bool Have(std::size_t n);
+  bool Have(std::size_t n) { return buffer_.size() - pos_ >= n || Refill(n); }
+  bool Refill(std::size_t n);
   // The index of `c` at or after pos_ + from, reading on as needed; npos at
   // the end of the input.
   std::size_t FindFrom(std::size_t from, char c);
@@ -99,6 +100,10 @@ class XmlReader {
   bool pending_end_ = false;  // an empty-element tag's end comes next
 
   std::vector<Binding> bindings_;
+  // The last prefix resolved and its namespace, while bindings_ stays as it
+  // was: nearly every name of a part has the same prefix.
+  mutable std::string_view cached_prefix_, cached_uri_;
+  mutable bool cached_ = false;
   std::string open_names_;  // the open elements' qualified names, one after another
   std::vector<std::size_t> open_;  // where each begins in open_names_
   // Views of the element's names: into bindings_ or buffer_, neither of

@@ -107,10 +107,11 @@ std::string ZipArchive::ReadAll(const ZipEntry& entry) const {
   return text;
 }
 
-ZipEntryReader::ZipEntryReader(const ZipArchive& archive, const ZipEntry& entry)
+ZipEntryReader::ZipEntryReader(const ZipArchive& archive, const ZipEntry& entry, bool again)
     : archive_(archive), entry_(entry),
       compressed_(archive.bytes_.substr(static_cast<std::size_t>(entry.data_offset),
-                                        static_cast<std::size_t>(entry.compressed_size))) {
+                                        static_cast<std::size_t>(entry.compressed_size))),
+      again_(again) {
   if (entry.size > kMaxEntryBytes)
     Fail("would inflate to " + MiB(entry.size) + ", more than the " + MiB(kMaxEntryBytes) + " a part may");
   if (entry.method == 8) {
@@ -141,14 +142,14 @@ std::size_t ZipEntryReader::Read(char* buffer, std::size_t capacity) {
     }
   }
   produced_ += written;
-  archive_.inflated_ += written;
+  if (!again_) archive_.inflated_ += written;
   if (produced_ > entry_.size) {
     if (produced_ > kMaxEntryBytes) Fail("would inflate past " + MiB(kMaxEntryBytes) + ", more than a part may");
     Fail("would inflate past the " + std::to_string(entry_.size) + " bytes its directory declares");
   }
   if (archive_.inflated_ > kMaxInflatedBytes)
     Fail("would inflate the workbook past " + MiB(kMaxInflatedBytes) + " in all, more than a workbook may");
-  crc_ = Crc32(crc_, std::string_view(buffer, written));
+  if (!again_) crc_ = Crc32(crc_, std::string_view(buffer, written));
   if (ended_) CheckEnd();
   return written;
 }
@@ -157,7 +158,7 @@ void ZipEntryReader::CheckEnd() {
   if (produced_ != entry_.size)
     Fail("inflates to " + std::to_string(produced_) + " bytes where its directory declares " +
          std::to_string(entry_.size));
-  if (crc_ != entry_.crc) Fail("fails its CRC check: it is damaged");
+  if (!again_ && crc_ != entry_.crc) Fail("fails its CRC check: it is damaged");
 }
 
 }  // namespace batch

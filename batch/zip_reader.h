@@ -41,7 +41,10 @@ class ZipArchive;
 // CRC-32 are checked against the directory's.
 class ZipEntryReader {
  public:
-  ZipEntryReader(const ZipArchive& archive, const ZipEntry& entry);
+  // `again`: another reader of the same entry reads it whole and checks it;
+  // this one (a quick first look) neither checks the CRC-32 nor counts
+  // toward kMaxInflatedBytes, though it stops at the entry's limits.
+  ZipEntryReader(const ZipArchive& archive, const ZipEntry& entry, bool again = false);
   // Up to `capacity` bytes; 0 at the end. Throws WorkbookError.
   std::size_t Read(char* buffer, std::size_t capacity);
   const std::string& Name() const { return entry_.name; }
@@ -56,6 +59,7 @@ class ZipEntryReader {
   std::unique_ptr<Inflater> inflater_;
   std::uint64_t produced_ = 0;
   unsigned long crc_ = 0;
+  bool again_ = false;
   bool ended_ = false;
 };
 

@@ -687,13 +687,14 @@ def console_cases():
     as UTF-8 bytes, would come out in its OEM code page (437 or 866). Under
     Wine a program on a terminal has such a console, which shows what it is
     given on the terminal; its control sequences and line wrapping are taken
-    out before the texts are looked for."""
+    out before the texts are looked for. The input is Windows-1251, whose
+    results in a file would be too: a console is shown their text."""
     problems = []
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "Пролёты.csv"), "wb") as f:
-            f.write("span;tx_power\nУзел 1;5\nБ;x\n".encode())
+            f.write("span;tx_power\nУзел 1;5\nБ;x\n".encode("cp1251"))
         master, slave = pty.openpty()
-        process = subprocess.Popen(EMULATOR + [PROGRAM, "-m", ",", "Пролёты.csv"], cwd=folder,
+        process = subprocess.Popen(EMULATOR + [PROGRAM, "-m", ",", "-e", "cp1251", "Пролёты.csv"], cwd=folder,
                                    stdin=subprocess.DEVNULL, stdout=slave, stderr=slave)
         os.close(slave)
         shown = b""

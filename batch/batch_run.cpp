@@ -485,7 +485,7 @@ class Run final : public CsvRecordSink {
 // the program's own texts or the mark asked for, before anything is.
 void RefuseUnfitResults(const ResultEncoding& written, char delimiter, bool followed) {
   if (written.IsUtf8()) return;
-  if (!IsWritableEncoding(written.name)) throw IoError("results cannot be written in " + written.name);
+  if (!IsWritableEncoding(written.name)) throw IoError("results cannot be written in " + written.name + "; choose another with --output-encoding");
   OutputEncoder encoder(written.name);
   RefuseUnfitEncoding(encoder, delimiter, followed);
   if (written.mark && !encoder.Mark())

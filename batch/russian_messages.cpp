@@ -118,7 +118,8 @@ constexpr std::array kMessages = {
     Shape{"column {}: {} cannot be written in {}", "столбец {}: {} нельзя записать в кодировке {}"},
     Shape{"the output encoding {} has no byte order mark; leave out --output-bom",
           "в кодировке {} нет метки порядка байтов; метку не добавить"},
-    Shape{"results cannot be written in {}", "результаты нельзя записать в кодировке {}"},
+    Shape{"results cannot be written in {}; choose another with --output-encoding",
+          "результаты нельзя записать в кодировке {}; выберите другую кодировку результатов"},
     // With a hint after them, each half goes by its own shape (Message).
     Shape{"the header holds bytes that are not valid {}", "в заголовке байты, недопустимые в кодировке {}"},
     Shape{"the header holds NUL bytes, which are no text", "в заголовке нулевые байты, это не текст"},

@@ -17,6 +17,7 @@
 #include "batch/header.h"
 #include "batch/html_report.h"
 #include "batch/json_format.h"
+#include "batch/output_encoding.h"
 #include "batch/pipeline.h"
 #include "batch/process_chunk.h"
 #include "batch/progress.h"
@@ -54,30 +55,33 @@ bool ParsesUnderCurrentMark(std::string_view text) {
 // byte order mark names it: the first bytes can mean nothing else.
 class TextSource {
  public:
-  // `head`: the input's first bytes, read already (at most four).
-  TextSource(InputFile& input, const std::string& encoding, std::string_view head)
+  // `read_already`: the input's first bytes, read before (at most four).
+  TextSource(InputFile& input, const std::string& encoding, std::string_view read_already)
       : input_(input), buffer_(kReadBlock) {
-    std::copy(head.begin(), head.end(), buffer_.begin());
-    sniffed_ = head.size();
-    bytes_read_ = sniffed_;
-    if (!encoding.empty() && !IsUtf8Name(encoding)) {
-      if (!IsKnownEncoding(encoding)) throw IoError("unknown encoding " + encoding);
-      name_ = encoding;
-      decoder_.emplace(encoding);
-      return;
-    }
-    if (!encoding.empty()) return;
-    // Four bytes hold any mark; a pipe may give fewer at a time.
+    const bool named = !encoding.empty() && !IsUtf8Name(encoding);
+    if (named && !IsKnownEncoding(encoding)) throw IoError("unknown encoding " + encoding);
+    std::copy(read_already.begin(), read_already.end(), buffer_.begin());
+    sniffed_ = read_already.size();
+    // Four bytes hold any mark; a pipe may give fewer at a time. They are
+    // read first whatever the encoding, for the results to follow its mark.
     while (sniffed_ < 4) {
       const std::size_t n = input_.Read(buffer_.data() + sniffed_, 4 - sniffed_);
       if (n == 0) break;
       sniffed_ += n;
     }
     bytes_read_ = sniffed_;
-    const std::string_view mark = ByteOrderMarkEncoding(std::string_view(buffer_.data(), sniffed_));
-    if (mark.starts_with("UTF-16") || mark.starts_with("UTF-32")) {
+    const std::string_view head(buffer_.data(), sniffed_);
+    if (named) {
+      name_ = encoding;
+      decoder_.emplace(encoding);
+      followed_ = NamedInputEncoding(encoding, head);
+      return;
+    }
+    const std::string_view mark = ByteOrderMarkEncoding(head);
+    if (encoding.empty() && (mark.starts_with("UTF-16") || mark.starts_with("UTF-32"))) {
       name_ = mark;
       decoder_.emplace(name_);
+      followed_ = {name_, true};
     }
   }
 
@@ -114,14 +118,23 @@ class TextSource {
   const std::string& Name() const { return name_; }
   // The input's first bytes as read, before decoding.
   std::string_view FirstBytes() const { return first_bytes_; }
+  // The encoding the results take by default; `text_marked`: the text read
+  // begins with U+FEFF, a mark the decoder leaves in the text.
+  ResultEncoding Followed(bool text_marked) const {
+    ResultEncoding followed = followed_;
+    followed.mark = followed.mark || text_marked;
+    return followed;
+  }
 
  private:
+
   static constexpr std::size_t kFirstBytes = 512;
 
   InputFile& input_;
   std::vector<char> buffer_;
   std::optional<InputDecoder> decoder_;
   std::string name_ = "UTF-8";
+  ResultEncoding followed_;
   std::size_t sniffed_ = 0;  // bytes read ahead for the mark, at the start of buffer_
   std::string first_bytes_;
   std::string text_;
@@ -221,6 +234,13 @@ class Run final : public CsvRecordSink {
 
   void AddBytesRead(std::uint64_t bytes) { bytes_read_ += bytes; }
 
+  // The CSV results in `written`, checked by RefuseUnfitEncoding; UTF-8
+  // without a mark unless this is called.
+  void EncodeResults(const ResultEncoding& written) {
+    written_ = written;
+    if (!written_.IsUtf8()) encoder_ = std::make_unique<OutputEncoder>(written_.name);
+  }
+
   // Delivers the rows still on their way and closes the outputs.
   void Finish() {
     if (!layout_) throw HeaderError("the input has no header row");
@@ -228,7 +248,7 @@ class Run final : public CsvRecordSink {
     progress_.Clear();
     std::string end;
     format_->End(tally_.rows > 0, end);
-    output_.Write(end);
+    output_.Write(Encoded(end));
     if (json_also_) {
       end.clear();
       json_also_->End(tally_.rows > 0, end);
@@ -302,7 +322,7 @@ class Run final : public CsvRecordSink {
 
     std::string start;
     format_->Start(start);
-    output_.Write(start);
+    output_.Write(EncodedStart(start));
     if (json_also_) {
       start.clear();
       json_also_->Start(start);
@@ -311,6 +331,8 @@ class Run final : public CsvRecordSink {
 
     const std::size_t workers = std::max<std::size_t>(options_.jobs, 1);
     scratch_.resize(workers);
+    if (encoder_)
+      for (RowScratch& scratch : scratch_) scratch.encoder = std::make_unique<OutputEncoder>(written_.name);
     pipeline_ = std::make_unique<Pipeline>(
         workers,
         [this](Chunk& chunk, std::size_t worker) {
@@ -323,6 +345,31 @@ class Run final : public CsvRecordSink {
           tally_ += chunk.tally;
           NameRows(chunk);
         });
+  }
+
+  // The results' first row in their encoding, after their mark. A name of
+  // the user's that the encoding cannot hold refuses the header: every row
+  // would lose that column's name.
+  std::string EncodedStart(const std::string& start) {
+    std::string out = written_.mark ? (encoder_ ? encoder_->Mark().value_or("") : std::string(kByteOrderMark)) : "";
+    if (!encoder_) return out + start;
+    if (!encoder_->Encode(start, out)) return out;
+    std::string ignored;
+    for (std::size_t i = 0; i < layout_->user_names.size(); ++i) {
+      const std::optional<char32_t> refused = encoder_->Encode(layout_->user_names[i], ignored);
+      if (!refused) continue;
+      throw HeaderError(UnwritableMessage(layout_->user_names[i] + " (column " +
+                                              std::to_string(layout_->user_columns[i] + 1) + ")",
+                                          *refused, written_.name));
+    }
+    throw HeaderError("the header cannot be written in " + written_.name);
+  }
+
+  std::string Encoded(const std::string& text) {
+    if (!encoder_) return text;
+    std::string out;
+    encoder_->Encode(text, out);
+    return out;
   }
 
   // Every input column the header lacks: a column left out on purpose and
@@ -442,6 +489,8 @@ class Run final : public CsvRecordSink {
   std::unique_ptr<ReportPage> page_;  // written whole at the end
   std::vector<RowScratch> scratch_;
   std::unique_ptr<Pipeline> pipeline_;
+  ResultEncoding written_;                 // the CSV results'
+  std::unique_ptr<OutputEncoder> encoder_;  // for the first row and the end; null for UTF-8
   std::uint64_t rows_ = 0;
   std::uint64_t bytes_read_ = 0;
   std::uint64_t rows_named_ = 0;
@@ -553,6 +602,17 @@ std::string ReadWhole(InputFile& input, std::string head) {
   }
 }
 
+// Refuses results in an encoding that cannot be written, or cannot hold
+// the program's own texts or the mark asked for, before anything is.
+void RefuseUnfitResults(const ResultEncoding& written, char delimiter, bool followed) {
+  if (written.IsUtf8()) return;
+  if (!IsWritableEncoding(written.name)) throw IoError("results cannot be written in " + written.name + "; choose another with --output-encoding");
+  OutputEncoder encoder(written.name);
+  RefuseUnfitEncoding(encoder, delimiter, followed);
+  if (written.mark && !encoder.Mark())
+    throw IoError("the output encoding " + written.name + " has no byte order mark; leave out --output-bom");
+}
+
 int StatusOf(const Tally& tally, bool cut_short) {
   if (cut_short || tally.malformed > 0) return kInputMalformed;
   if (tally.failed > 0) return kLinksFailed;
@@ -636,6 +696,13 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
       const char delimiter = options.delimiter ? *options.delimiter : budget::DecimalMark() == ',' ? ';' : ',';
       run = std::make_unique<Run>(options, delimiter, diagnostics, *input, nullptr, *output, report.get(),
                                   json_also.get());
+      // A workbook's text is Unicode: its CSV results are UTF-8, as a CSV
+      // input's would be, unless --output-encoding names another.
+      if (options.format == OutputFormat::Csv && !output->Console()) {
+        const ResultEncoding written = ChosenResultEncoding(options.output_encoding, options.output_mark, {});
+        RefuseUnfitResults(written, delimiter, false);
+        run->EncodeResults(written);
+      }
       WorkbookFeed feed(*run);
 #if defined(__EMSCRIPTEN__)
       const bool read_ahead = false;  // the page's worker has no threads
@@ -675,6 +742,13 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     const char delimiter = options.delimiter ? *options.delimiter : sep ? sep->delimiter : DetectDelimiter(first);
     run = std::make_unique<Run>(options, delimiter, diagnostics, *input, &source, *output, report.get(),
                                 json_also.get());
+    // Only CSV follows the input; a Windows console is written characters.
+    if (options.format == OutputFormat::Csv && !output->Console()) {
+      const ResultEncoding written =
+          ChosenResultEncoding(options.output_encoding, options.output_mark, source.Followed(skip > 0));
+      RefuseUnfitResults(written, delimiter, options.output_encoding.empty());
+      run->EncodeResults(written);
+    }
 
     CsvReader reader(delimiter, kMaxHeaderColumns + 1, *run);
     if (sep) reader.StartAtLine(2);

@@ -23,6 +23,10 @@ struct Options {
   std::optional<char> decimal_mark;  // empty: from the locale, as the window reads it
   std::string encoding;              // the input's encoding as iconv names it; empty for UTF-8
   std::string sheet;                 // a workbook's sheet by name or number from 1; empty for the first
+  // The CSV results' encoding, by the names `encoding` takes; empty for the
+  // input's, with a byte order mark when the input has one.
+  std::string output_encoding;
+  bool output_mark = false;          // a byte order mark before the CSV results in any case
   std::size_t jobs = 1;              // threads that run links; 1 runs everything on the caller's
   bool progress = false;             // a progress line on standard error for a long run
   std::size_t chunk_rows = 1024;     // rows handed to a worker at a time
@@ -37,7 +41,8 @@ enum ExitStatus : int {
   kAllComputed = 0,     // every link has its verdict (warnings included)
   kLinksFailed = 1,     // some link ended with the error text
   kInputMalformed = 2,  // some row is not CSV or does not match the header, or the header is unusable
-  kCannotRun = 3,       // a file cannot be opened, read or written, an output is the input, or the options are wrong
+  kCannotRun = 3,       // a file cannot be opened, read or written, an output is the input, the options are wrong,
+                        // or the CSV results' encoding cannot hold the program's own texts
 };
 
 // Runs the batch. Messages for the user (malformed and failing rows with

@@ -9,6 +9,7 @@
 #include "batch/encoding.h"
 #include "batch/files.h"
 #include "batch/header.h"
+#include "batch/output_encoding.h"
 #include "batch/system.h"
 
 #ifndef TESSAVO_VERSION
@@ -41,7 +42,8 @@ std::string ColumnsHelp() {
       std::to_string(kMaxHeaderColumns) + " columns.\n"
       "Exit status: 0 every link computed; 1 some link failed; 2 malformed input (a row, which is named\n"
       "on standard error, or the header; reading stops at a field too long);\n"
-      "3 cannot run (a file, an output that is the input or the other output, a wrong option);\n"
+      "3 cannot run (a file, an output that is the input or the other output, a wrong option, an output\n"
+      "encoding without the program's own texts);\n"
       "128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP, SIGPIPE), the old output files left as they were.\n"
       "Without -m the decimal mark is " + std::string(kDecimalMarkSource) + ".";
   return help;
@@ -73,11 +75,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
 
   app.add_option("-e,--encoding", options.encoding,
                  "Character encoding of the input as iconv names it (cp1251, KOI8-R, UTF-16, ...); without it "
-                 "UTF-8, or what a UTF-16 or UTF-32 byte order mark names; the output is UTF-8")
+                 "UTF-8, or what a UTF-16 or UTF-32 byte order mark names; CSV results are written in it too")
       ->default_str("UTF-8")
       ->check([](const std::string& name) {
         return IsKnownEncoding(name) ? std::string() : "unknown encoding " + name + " (iconv --list names them)";
       });
+  app.add_option("--output-encoding", options.output_encoding,
+                 "Character encoding of CSV results, by the names --encoding takes; by default the input's, with "
+                 "a byte order mark where the input has one. UTF-16 and UTF-32 are written little-endian after a "
+                 "mark. A row holding a character the encoding lacks is refused; JSON and the report are UTF-8")
+      ->check([](const std::string& name) {
+        return IsWritableEncoding(name) ? std::string() : "results cannot be written in " + name;
+      });
+  app.add_flag("--output-bom", options.output_mark,
+               "Begin CSV results with a byte order mark (UTF-8, UTF-16, UTF-32), by which a spreadsheet knows "
+               "their encoding");
   std::string delimiter;
   app.add_option("-d,--delimiter", delimiter,
                  "Column delimiter: one character, or tab; by default the one a first line sep=X names, else the "
@@ -103,6 +115,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
 
   try {
     app.parse(argc, argv);
+    if (format == "json" && (!options.output_encoding.empty() || options.output_mark))
+      throw CLI::ValidationError(options.output_mark ? "--output-bom" : "--output-encoding",
+                                 "is for CSV results; JSON is always UTF-8");
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, out, err);
     result.exit_status = status == 0 ? 0 : kCannotRun;

@@ -106,6 +106,10 @@ class OutputFile {
   // failure of either. Throws IoError. Without it the temporary file is
   // removed and the old one stays.
   void Close();
+  // Whether it is a Windows console, which is written characters, not
+  // bytes (as UTF-16): text for it stays UTF-8, whatever the encoding of a
+  // file would be.
+  bool Console() const { return console_; }
 
  private:
   std::intptr_t file_;  // a descriptor, or a Windows HANDLE

@@ -112,6 +112,14 @@ constexpr std::array kMessages = {
           "столбец {} (столбец {}) содержит имя отсутствующего входного столбца {}; назовите его просто {} или "
           "переименуйте"},
     Shape{"the header has {} columns, more than {}", "в заголовке {} столбцов, больше чем {}"},
+    // A character the results' encoding lacks, in a header name or a row.
+    Shape{"column {} (column {}): {} cannot be written in {}",
+          "столбец {} (столбец {}): {} нельзя записать в кодировке {}"},
+    Shape{"column {}: {} cannot be written in {}", "столбец {}: {} нельзя записать в кодировке {}"},
+    Shape{"the output encoding {} has no byte order mark; leave out --output-bom",
+          "в кодировке {} нет метки порядка байтов; метку не добавить"},
+    Shape{"results cannot be written in {}; choose another with --output-encoding",
+          "результаты нельзя записать в кодировке {}; выберите другую кодировку результатов"},
     // With a hint after them, each half goes by its own shape (Message).
     Shape{"the header holds bytes that are not valid {}", "в заголовке байты, недопустимые в кодировке {}"},
     Shape{"the header holds NUL bytes, which are no text", "в заголовке нулевые байты, это не текст"},
@@ -132,6 +140,17 @@ constexpr std::array kHints = {
     Shape{"the first bytes look like {}: name it with --encoding {}", "первые байты похожи на {}: выберите эту кодировку"},
     Shape{"name the file's encoding with --encoding (cp1251 for a CSV file of a Russian spreadsheet)",
           "выберите кодировку файла (Windows-1251 для файла CSV из русской электронной таблицы)"},
+};
+
+// What of the program's own texts an encoding of the results lacks.
+constexpr std::array kOwnTexts = {
+    Shape{"the result columns' names", "имён столбцов результата"},
+    Shape{"the verdicts", "выводов о работоспособности"},
+    Shape{"the warning", "предупреждения"},
+    Shape{"the error text", "текста ошибки"},
+    Shape{"the messages of malformed rows", "сообщений о непрочитанных строках"},
+    Shape{"the line ends", "концов строк"},
+    Shape{"the delimiter", "разделителя"},
 };
 
 std::optional<std::string> ByShapes(std::string_view text, const auto& shapes) {
@@ -172,6 +191,18 @@ std::optional<std::string> Message(std::string_view text) {
                                                       ": bytes that are not valid " + std::string((*hinted)[1]));
     const std::optional<std::string> hint = ByShapes((*hinted)[2], kHints);
     if (hint) return head.substr(std::string_view("строка 0: ").size()) + "; " + *hint;
+  }
+  if (auto parts = Match(text, "the output encoding {} cannot hold the program's own texts: {} of {}; choose another "
+                                "with --output-encoding (UTF-8 holds every character)")) {
+    constexpr std::string_view kInputs = ", the input's,";
+    std::string_view name = (*parts)[0];
+    const bool followed = name.ends_with(kInputs);
+    if (followed) name.remove_suffix(kInputs.size());
+    const std::optional<std::string> what = ByShapes((*parts)[2], kOwnTexts);
+    if (what)
+      return "в кодировке результатов " + std::string(name) + (followed ? " (кодировке файла)" : "") +
+             " нет символа собственных текстов программы: " + std::string((*parts)[1]) + " из " + *what +
+             "; выберите другую кодировку результатов (в UTF-8 есть любой символ)";
   }
   if (auto message = ByShapes(text, kMessages)) return message;
   // A row's problem, as the report names it (without its "строка N: ").

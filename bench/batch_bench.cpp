@@ -144,8 +144,9 @@ struct NullBuffer : std::streambuf {
 
 // The whole batch as the program runs it: the CSV file read, every link
 // computed, the result file written (and, for the report variant, the
-// report page too).
-void RunBatchBenchmark(benchmark::State& state, bool report) {
+// report page too; for the encoded one, the results in `output_encoding`,
+// every row checked and converted).
+void RunBatchBenchmark(benchmark::State& state, bool report, const char* output_encoding = "") {
   const Links& links = TheLinks();
   batch::Options options;
   options.input = links.input_path;
@@ -153,6 +154,7 @@ void RunBatchBenchmark(benchmark::State& state, bool report) {
   if (report) options.report = links.report_path;
   options.decimal_mark = ',';
   options.jobs = static_cast<std::size_t>(state.range(0));
+  options.output_encoding = output_encoding;
   NullBuffer null_buffer;
   std::ostream diagnostics(&null_buffer);
   for (auto _ : state) {
@@ -171,6 +173,15 @@ BENCHMARK(BM_Batch)
     ->UseRealTime();
 void BM_BatchWithReport(benchmark::State& state) { RunBatchBenchmark(state, true); }
 BENCHMARK(BM_BatchWithReport)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("jobs")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+// The results of a Russian spreadsheet's file: Windows-1251.
+void BM_BatchCp1251Results(benchmark::State& state) { RunBatchBenchmark(state, false, "cp1251"); }
+BENCHMARK(BM_BatchCp1251Results)
     ->Arg(1)
     ->Arg(2)
     ->ArgName("jobs")

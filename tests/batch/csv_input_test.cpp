@@ -112,7 +112,11 @@ TEST_P(CsvInput, RowsAndMessages) {
     EXPECT_NE(run.diagnostics.find("in.csv" + c.message), std::string::npos) << run.diagnostics;
   }
   if (c.status == 2 && c.rows == 0 && run.output.empty()) return;  // the header itself was refused
-  const auto cells = CsvCells(run.output, ';');
+  // An input's byte order mark comes back before the results' header.
+  const std::string mark = "\xEF\xBB\xBF";
+  const bool marked = c.input.starts_with(mark);
+  EXPECT_EQ(run.output.starts_with(mark), marked);
+  const auto cells = CsvCells(run.output.substr(marked ? mark.size() : 0), ';');
   ASSERT_EQ(cells.size(), c.rows + 1) << run.output;
   if (c.check_row != 0) {
     EXPECT_EQ(Cell(cells, c.check_row, "link"), c.link);

@@ -1,12 +1,16 @@
-// The UTF-8 check that decides whether a row is refused, and the decoder of
-// other encodings fed in blocks that cut characters apart.
+// The UTF-8 check that decides whether a row is refused, the decoder of
+// other encodings fed in blocks that cut characters apart, and the encoder
+// of the results, which refuses what it cannot hold.
 #include "batch/encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
+#include <optional>
 #include <string>
+
+#include "batch/output_encoding.h"
 
 namespace {
 
@@ -143,5 +147,129 @@ TEST(EncodingNames, Utf8SpellingsAndUnknownNames) {
   EXPECT_FALSE(batch::IsKnownEncoding("no-such-code"));
   EXPECT_FALSE(batch::IsKnownEncoding(""));
 }
+
+struct EncodeCase {
+  const char* tag;
+  const char* encoding;
+  std::string text;                 // UTF-8
+  std::string bytes;                // what it is written as, when it can be
+  std::optional<char32_t> refused;  // else the first character the encoding lacks
+};
+std::ostream& operator<<(std::ostream& os, const EncodeCase& c) { return os << c.tag; }
+
+// clang-format off
+const EncodeCase kEncodeCases[] = {
+    {"cp1251_cyrillic_and_euro", "cp1251",  "Узел €;5\n", "\xD3\xE7\xE5\xEB \x88;5\n", std::nullopt},
+    {"windows1251_spelling",    "windows-1251", "Ёё", "\xA8\xB8", std::nullopt},
+    {"koi8r_cyrillic",          "KOI8-R",  "Узел",      "\xF5\xDA\xC5\xCC", std::nullopt},
+    {"latin1_accent",           "ISO-8859-1", "é",     "\xE9", std::nullopt},
+    // A look-alike (A for Ā) or a "?" would change the user's text.
+    {"cp1251_lacks_a_macron",   "cp1251",  "xĀy",       "", U'\u0100'},
+    {"cp1251_lacks_cjk",        "cp1251",  "Узел 日",   "", U'\u65E5'},
+    {"cp1251_lacks_an_emoji",   "cp1251",  "A\U0001F600", "", U'\U0001F600'},
+    {"koi8r_lacks_the_euro",    "KOI8-R",  "5 €",       "", U'\u20AC'},
+    {"latin1_lacks_cyrillic",   "ISO-8859-1", "éЯ",    "", U'\u042F'},
+    {"utf16le",                 "UTF-16LE", "A\u042F\U0001F600",
+     std::string("A\0\x2F\x04\x3D\xD8\x00\xDE", 8), std::nullopt},
+    {"utf16be",                 "UTF-16BE", "A\u042F", std::string("\0A\x04\x2F", 4), std::nullopt},
+    {"utf16_without_order_is_little", "utf-16", "A", std::string("A\0", 2), std::nullopt},
+    {"utf32be",                 "UTF-32BE", "\U0001F600", std::string("\0\x01\xF6\x00", 4), std::nullopt},
+    {"utf32le",                 "UTF-32LE", "\u042F", std::string("\x2F\x04\0\0", 4), std::nullopt},
+};
+// clang-format on
+
+class Encode : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(Encode, WritesWholeOrNamesTheCharacterItLacks) {
+  const EncodeCase& c = GetParam();
+  batch::OutputEncoder encoder(c.encoding);
+  std::string out = "kept";
+  const std::optional<char32_t> refused = encoder.Encode(c.text, out);
+  EXPECT_EQ(refused, c.refused);
+  EXPECT_EQ(out, c.refused ? std::string("kept") : "kept" + c.bytes);
+  // The converter is left in its first state: the next text comes out as
+  // from a new one.
+  std::string after;
+  std::string fresh;
+  EXPECT_FALSE(encoder.Encode(";1", after));
+  EXPECT_FALSE(batch::OutputEncoder(c.encoding).Encode(";1", fresh));
+  EXPECT_EQ(after, fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Encode, testing::ValuesIn(kEncodeCases),
+                         [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.tag); });
+
+TEST(OutputEncoder, ByteOrderMarkOnlyWhereTheEncodingHasOne) {
+  EXPECT_EQ(batch::OutputEncoder("UTF-16").Mark(), std::string("\xFF\xFE"));
+  EXPECT_EQ(batch::OutputEncoder("UTF-16BE").Mark(), std::string("\xFE\xFF"));
+  EXPECT_EQ(batch::OutputEncoder("UTF-32LE").Mark(), std::string("\xFF\xFE\0\0", 4));
+  EXPECT_EQ(batch::OutputEncoder("cp1251").Mark(), std::nullopt);
+}
+
+TEST(OutputEncoder, UnfitEncodingNamesWhatItCannotHold) {
+  batch::OutputEncoder latin1("ISO-8859-1");
+  try {
+    batch::RefuseUnfitEncoding(latin1, ';', true);
+    ADD_FAILURE() << "ISO-8859-1 taken for the verdicts";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(),
+                 "the output encoding ISO-8859-1, the input's, cannot hold the program's own texts: U+0421 (С) of the "
+                 "verdicts; choose another with --output-encoding (UTF-8 holds every character)");
+  }
+  batch::OutputEncoder koi8("KOI8-R");
+  EXPECT_NO_THROW(batch::RefuseUnfitEncoding(koi8, '\t', false));
+}
+
+TEST(EncodingNames, WritableNames) {
+  EXPECT_TRUE(batch::IsWritableEncoding("cp1251"));
+  EXPECT_TRUE(batch::IsWritableEncoding("utf-8"));
+  EXPECT_TRUE(batch::IsWritableEncoding("UTF-32BE"));
+  EXPECT_FALSE(batch::IsWritableEncoding("no-such-code"));
+  // What would replace or drop a character is no encoding of results.
+  EXPECT_FALSE(batch::IsWritableEncoding("cp1251//TRANSLIT"));
+  EXPECT_FALSE(batch::IsWritableEncoding("cp1251//IGNORE"));
+}
+
+struct ChoiceCase {
+  const char* tag;
+  std::string input_name;  // as --encoding names it
+  std::string head;        // the input's first bytes
+  bool text_marked;        // the text read begins with U+FEFF
+  std::string asked;       // --output-encoding
+  bool asked_mark;         // --output-bom
+  std::string name;
+  bool mark;
+};
+std::ostream& operator<<(std::ostream& os, const ChoiceCase& c) { return os << c.tag; }
+
+// clang-format off
+const ChoiceCase kChoiceCases[] = {
+    {"cp1251_follows",           "cp1251", "\xD3\xE7", false, "",         false, "cp1251",   false},
+    {"utf16_by_its_little_mark", "UTF-16", "\xFF\xFEs", false, "",         false, "UTF-16LE", true},
+    {"utf16_by_its_big_mark",    "utf16",  std::string("\xFE\xFF\0s", 4), false, "", false, "UTF-16BE", true},
+    {"utf16_without_a_mark",     "UTF-16", std::string("\0s", 2), false, "", false, "UTF-16BE", false},
+    {"utf32_by_its_mark",        "UTF-32", std::string("\xFF\xFE\0\0", 4), false, "", false, "UTF-32LE", true},
+    {"utf16le_named_with_a_mark", "UTF-16LE", "\xFF\xFEs", true,  "",         false, "UTF-16LE", true},
+    {"bom_asked_for_the_input",  "cp1251", "s",            false, "",         true,  "cp1251",   true},
+    {"asked_drops_the_mark",     "UTF-8",  "\xEF\xBB\xBF",  true,  "cp1251",   false, "cp1251",   false},
+    {"asked_utf16_gets_a_mark",  "UTF-8",  "s",            false, "UTF-16",   false, "UTF-16",   true},
+    {"asked_utf16le_gets_none",  "UTF-8",  "s",            false, "UTF-16LE", false, "UTF-16LE", false},
+    {"asked_utf8_with_a_mark",   "cp1251", "s",            false, "UTF-8",    true,  "UTF-8",    true},
+};
+// clang-format on
+
+class Choice : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(Choice, ResultsTakeTheInputsEncodingUnlessAsked) {
+  const ChoiceCase& c = GetParam();
+  batch::ResultEncoding followed = batch::NamedInputEncoding(c.input_name, c.head);
+  followed.mark = followed.mark || c.text_marked;
+  const batch::ResultEncoding chosen = batch::ChosenResultEncoding(c.asked, c.asked_mark, followed);
+  EXPECT_EQ(chosen.name, c.name);
+  EXPECT_EQ(chosen.mark, c.mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Choice, testing::ValuesIn(kChoiceCases),
+                         [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.tag); });
 
 }  // namespace

@@ -68,7 +68,8 @@ def cell(text, row, name):
 
 # name, files, arguments, standard input, status, error lines, absent from
 # error, output check (a list of exact output lines, or a function of the
-# output text), files after the run. Folders named in dirs are made first;
+# output text, read in out_encoding, UTF-8 unless named; or out_bytes, its
+# exact bytes), files after the run. Folders named in dirs are made first;
 # stdout_file is opened as standard output for writing from its start, or
 # at its end with stdout_append, as `>>` opens it.
 CASES = [
@@ -114,24 +115,64 @@ CASES = [
     dict(name="the decimal mark from the user's locale",
          files={"in.csv": b"span;tx_power;trunk_count\nA;5;2,5\n"}, args=["in.csv"], mark_from_locale=True,
          status=0, out=[HEADER, "A;0,625;0;0;0;0;0;Система работоспособна. Избыток: 1,375дБ;yes;1,375;;"]),
-    dict(name="cp1251 read with --encoding",
+    # The results come back in the input's encoding, with its byte order
+    # mark where it has one, so that a spreadsheet opens them as it opened
+    # the file: Windows-1251 has none.
+    dict(name="cp1251 read with --encoding, written back in it",
          files={"in.csv": "span;tx_power\nУзел 1;5\n".encode("cp1251")}, args=["--encoding", "cp1251", "in.csv"],
-         status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+         status=0, out_bytes=(HEADER + "\n" + ROW_A5.replace("A;", "Узел 1;", 1) + "\n").encode("cp1251")),
+    dict(name="KOI8-R read and written back",
+         files={"in.csv": "span;tx_power\nУзел 1;5\n".encode("koi8-r")}, args=["-e", "KOI8-R", "in.csv", "-o", "out.csv"],
+         status=0, after={"out.csv": (HEADER + "\n" + ROW_A5.replace("A;", "Узел 1;", 1) + "\n").encode("koi8-r")}),
+    dict(name="UTF-8 with its byte order mark, written with it",
+         files={"in.csv": codecs.BOM_UTF8 + "span;tx_power\nУзел 1;5\n".encode()}, args=["in.csv"], status=0,
+         out_bytes=codecs.BOM_UTF8 + (HEADER + "\n" + ROW_A5.replace("A;", "Узел 1;", 1) + "\n").encode()),
     dict(name="UTF-16 with its byte order mark",
-         files={"in.csv": "span;tx_power\r\nУзел 1;5\r\n".encode("utf-16")}, args=["-e", "UTF-16", "in.csv"],
-         status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+         files={"in.csv": codecs.BOM_UTF16_LE + "span;tx_power\r\nУзел 1;5\r\n".encode("utf-16-le")},
+         args=["-e", "UTF-16", "in.csv"], status=0,
+         out_bytes=codecs.BOM_UTF16_LE + (HEADER + "\n" + ROW_A5.replace("A;", "Узел 1;", 1) + "\n").encode("utf-16-le")),
     # Excel's "Unicode text": UTF-16LE with its mark, tabs, CRLF; the mark
-    # alone names the encoding, from a file or through a pipe.
+    # alone names the encoding, from a file or through a pipe, and the
+    # results are the same kind of file.
     dict(name="UTF-16 by its byte order mark, without --encoding",
          files={"in.txt": codecs.BOM_UTF16_LE + "span\ttx_power\r\nУзел 1\t5\r\n".encode("utf-16-le")},
-         args=["in.txt"], status=0, 
-         out=[HEADER.replace(";", "\t"), ROW_A5.replace("A;", "Узел 1;", 1).replace(";", "\t")]),
+         args=["in.txt", "-o", "out.txt"], status=0,
+         after={"out.txt": codecs.BOM_UTF16_LE + (HEADER.replace(";", "\t") + "\n" +
+                                                   ROW_A5.replace("A;", "Узел 1;", 1).replace(";", "\t") + "\n")
+                .encode("utf-16-le")}),
     dict(name="UTF-16BE by its mark through a pipe",
          files={"in.txt": codecs.BOM_UTF16_BE + "span;tx_power\r\nУзел 1;5\r\n".encode("utf-16-be")},
-         stdin_file="in.txt", args=["-"], status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+         stdin_file="in.txt", args=["-"], status=0,
+         out_bytes=codecs.BOM_UTF16_BE + (HEADER + "\n" + ROW_A5.replace("A;", "Узел 1;", 1) + "\n").encode("utf-16-be")),
     dict(name="UTF-32LE by its byte order mark",
          files={"in.csv": codecs.BOM_UTF32_LE + "span;tx_power\nУзел 1;5\n".encode("utf-32-le")},
-         args=["in.csv"], status=0, out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+         args=["in.csv"], status=0, out_encoding="utf-32", out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+    dict(name="--output-encoding overrides the input's",
+         files={"in.csv": "span;tx_power\nУзел 1;5\n".encode("cp1251")},
+         args=["-e", "cp1251", "--output-encoding", "UTF-8", "in.csv"], status=0,
+         out=[HEADER, ROW_A5.replace("A;", "Узел 1;", 1)]),
+    dict(name="--output-bom marks UTF-8 results",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, args=["--output-bom", "in.csv"], status=0,
+         out_bytes=codecs.BOM_UTF8 + (HEADER + "\n" + ROW_A5 + "\n").encode()),
+    # Never a "?" in place of a character: the row is refused and named.
+    dict(name="a character cp1251 lacks refuses its row",
+         files={"in.csv": "span;tx_power\nУзел 日本;5\nB;5\n".encode()},
+         args=["--output-encoding", "cp1251", "in.csv"], status=2,
+         err=["tessavo-batch: in.csv:2: column span: U+65E5 (日) cannot be written in cp1251\n"],
+         out_bytes=(HEADER + "\n;;;;;;;;;;;line 2: column span: U+65E5 cannot be written in cp1251\n" +
+                    ROW_A5.replace("A;", "B;", 1) + "\n").encode("cp1251")),
+    dict(name="an encoding without the verdicts' letters is refused before anything is written",
+         files={"in.csv": b"span;tx_power\nA;5\n", "out.csv": b"old\n"},
+         args=["--output-encoding", "ISO-8859-1", "in.csv", "-o", "out.csv"], status=3,
+         err=["tessavo-batch: the output encoding ISO-8859-1 cannot hold the program's own texts: U+0421 (С) of the "
+              "verdicts; choose another with --output-encoding (UTF-8 holds every character)\n"],
+         err_absent=["warning"], after={"out.csv": b"old\n"}, no_other_files=True),
+    dict(name="an input in ISO-8859-1 names the option that writes its results",
+         files={"in.csv": "span;tx_power\nCafé;5\n".encode("latin1")}, args=["-e", "ISO-8859-1", "in.csv"],
+         status=3, err=["the output encoding ISO-8859-1, the input's, cannot hold the program's own texts"]),
+    dict(name="JSON results take no output encoding",
+         files={"in.csv": b"span;tx_power\nA;5\n"}, args=["-f", "json", "--output-encoding", "cp1251", "in.csv"],
+         status=3, err=["--output-encoding"]),
     dict(name="UTF-16 without its mark: the hint names it",
          files={"in.csv": "span;tx_power\r\nA;5\r\n".encode("utf-16-le")}, args=["in.csv"], status=2,
          err=["in.csv:1: the header holds NUL bytes, which are no text; the first bytes look like UTF-16LE: name it "
@@ -348,7 +389,7 @@ CASES = [
 ]
 
 
-def check(case, status, out, err, folder):
+def check(case, status, raw, err, folder):
     problems = []
     if status != case["status"]:
         problems.append(f"status {status}, expected {case['status']}")
@@ -360,10 +401,15 @@ def check(case, status, out, err, folder):
             problems.append(f"standard error holds {text!r}")
     if "err_exact" in case and err != case["err_exact"]:
         problems.append(f"standard error is not {case['err_exact']!r}")
+    if "out_bytes" in case and raw != case["out_bytes"]:
+        problems.append(f"output bytes {raw!r}, expected {case['out_bytes']!r}")
+    encoding = case.get("out_encoding", "utf-8")
     try:
-        out.encode("utf-8")
-    except UnicodeEncodeError:
-        problems.append("the output is not UTF-8")
+        out = raw.decode(encoding)
+    except UnicodeDecodeError:
+        out = raw.decode(encoding, errors="replace")
+        if "out_bytes" not in case:
+            problems.append(f"the output is not {encoding}")
     expected = case.get("out")
     if isinstance(expected, list) and out.splitlines() != expected:
         problems.append(f"output lines {out.splitlines()!r}, expected {expected!r}")
@@ -425,9 +471,8 @@ def run_case(case, root):
             feeder.wait()
         if stdout is not subprocess.PIPE:
             stdout.close()
-        out = (result.stdout or b"").decode("utf-8", errors="surrogateescape")
         err = result.stderr.decode("utf-8", errors="replace")
-        problems = check(case, result.returncode, out, err, folder)
+        problems = check(case, result.returncode, result.stdout or b"", err, folder)
         if problems:
             problems.append("standard error was:\n" + err)
         return problems
@@ -642,13 +687,14 @@ def console_cases():
     as UTF-8 bytes, would come out in its OEM code page (437 or 866). Under
     Wine a program on a terminal has such a console, which shows what it is
     given on the terminal; its control sequences and line wrapping are taken
-    out before the texts are looked for."""
+    out before the texts are looked for. The input is Windows-1251, whose
+    results in a file would be too: a console is shown their text."""
     problems = []
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "Пролёты.csv"), "wb") as f:
-            f.write("span;tx_power\nУзел 1;5\nБ;x\n".encode())
+            f.write("span;tx_power\nУзел 1;5\nБ;x\n".encode("cp1251"))
         master, slave = pty.openpty()
-        process = subprocess.Popen(EMULATOR + [PROGRAM, "-m", ",", "Пролёты.csv"], cwd=folder,
+        process = subprocess.Popen(EMULATOR + [PROGRAM, "-m", ",", "-e", "cp1251", "Пролёты.csv"], cwd=folder,
                                    stdin=subprocess.DEVNULL, stdout=slave, stderr=slave)
         os.close(slave)
         shown = b""

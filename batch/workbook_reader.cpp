@@ -335,9 +335,12 @@ class SharedStrings {
     for (XmlReader::Event event; (event = xml.Next()) != XmlReader::Event::kDone;) {
       if (event == XmlReader::Event::kStart) {
         const std::string_view local = xml.Local();
-        if (local == "si") in_item = true;
-        else if (in_item && local == "rPh" && phonetic_depth == 0) phonetic_depth = xml.Depth();
-        else if (in_item && local == "t" && phonetic_depth == 0) text_depth = xml.Depth();
+        if (local == "si")
+          in_item = true;
+        else if (in_item && local == "rPh" && phonetic_depth == 0)
+          phonetic_depth = xml.Depth();
+        else if (in_item && local == "t" && phonetic_depth == 0)
+          text_depth = xml.Depth();
       } else if (event == XmlReader::Event::kEnd) {
         if (xml.Depth() + 1 == phonetic_depth) phonetic_depth = 0;
         if (xml.Depth() + 1 == text_depth) text_depth = 0;
@@ -399,16 +402,15 @@ void ScanMerges(const ZipArchive& archive, const ZipEntry& entry, MergeFill& mer
   }
 }
 
-void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const SharedStrings& strings,
-                  MergeFill& merges, bool read_ahead, WorkbookRowSink& sink) {
+void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const SharedStrings& strings, MergeFill& merges,
+                  bool read_ahead, WorkbookRowSink& sink) {
   ZipEntryReader reader(archive, entry);
   std::optional<ReadAhead> ahead;
   if (read_ahead) ahead.emplace(reader);
-  XmlReader xml(ahead ? XmlReader::Read([&ahead](char* buffer, std::size_t capacity) {
-                  return ahead->Read(buffer, capacity);
-                })
-                      : ReaderOf(reader),
-                entry.name);
+  XmlReader xml(
+      ahead ? XmlReader::Read([&ahead](char* buffer, std::size_t capacity) { return ahead->Read(buffer, capacity); })
+            : ReaderOf(reader),
+      entry.name);
   CellBudget budget;
   // Kept from row to row with their texts' memory: a row's cells are its
   // first `used`, the rest empty.
@@ -418,14 +420,18 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
   bool in_data = false, in_row = false, in_cell = false;
   std::size_t column = 0;
   std::size_t next_column = 0;  // a cell without a reference is the one after the last
-  std::string type, value, inline_text;
+  // A cell's type attribute, told apart once at its start.
+  enum class Type { kNumber, kShared, kInline, kString, kBoolean, kError } type = Type::kNumber;
+  std::string value, inline_text;
   std::size_t value_depth = 0, text_depth = 0, phonetic_depth = 0;
   bool in_inline = false;
 
   for (XmlReader::Event event; (event = xml.Next()) != XmlReader::Event::kDone;) {
     if (event == XmlReader::Event::kText) {
-      if (value_depth != 0) value.append(xml.Text());
-      else if (text_depth != 0) inline_text.append(xml.Text());
+      if (value_depth != 0)
+        value.append(xml.Text());
+      else if (text_depth != 0)
+        inline_text.append(xml.Text());
       continue;
     }
     const std::string_view local = xml.Local();
@@ -466,7 +472,13 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
         if (column >= kMaxSheetColumns)
           throw WorkbookError("the workbook's part " + entry.name + " holds a cell beyond column " +
                               ColumnLetters(kMaxSheetColumns - 1));
-        type.assign(xml.Attribute("", "t").value_or(""));
+        const std::string_view t = xml.Attribute("", "t").value_or("");
+        type = t == "s"                 ? Type::kShared
+               : t == "inlineStr"       ? Type::kInline
+               : t == "str" || t == "d" ? Type::kString
+               : t == "b"               ? Type::kBoolean
+               : t == "e"               ? Type::kError
+                                        : Type::kNumber;
         value.clear();
         inline_text.clear();
         in_inline = false;
@@ -493,7 +505,7 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
       WorkbookCell& cell = cells[column];
       cell.kind = Kind::kEmpty;
       cell.text.clear();
-      if (type == "s") {
+      if (type == Type::kShared) {
         std::size_t index = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
         if (error != std::errc() || end != value.data() + value.size() || index >= strings.Size())
@@ -501,18 +513,18 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
                               " names shared string " + value + ", which the workbook lacks");
         cell.kind = Kind::kText;
         cell.text.assign(strings.At(index));
-      } else if (type == "inlineStr") {
+      } else if (type == Type::kInline) {
         cell.kind = Kind::kText;
         cell.text.assign(inline_text);
-      } else if (type == "str" || type == "d") {
+      } else if (type == Type::kString) {
         cell.kind = Kind::kText;
         cell.text.assign(value);
-      } else if (type == "b") {
+      } else if (type == Type::kBoolean) {
         if (!value.empty()) {
           cell.kind = Kind::kBoolean;
           cell.text.assign(value == "1" || value == "true" ? "TRUE" : "FALSE");
         }
-      } else if (type == "e") {
+      } else if (type == Type::kError) {
         cell.kind = Kind::kError;
         cell.text.assign(value);
       } else if (!value.empty()) {
@@ -580,7 +592,8 @@ class OdsSheetReader {
   void Read() {
     const std::size_t table_depth = xml_.Depth();
     for (XmlReader::Event event; (event = xml_.Next()) != XmlReader::Event::kDone;) {
-      if (event == XmlReader::Event::kStart) Start();
+      if (event == XmlReader::Event::kStart)
+        Start();
       else if (event == XmlReader::Event::kEnd) {
         if (xml_.Depth() + 1 == table_depth) return;
         End();
@@ -595,7 +608,8 @@ class OdsSheetReader {
     if (skip_depth_ != 0) return;
     if (in_cell_) {
       // Inside a cell only its text counts: no note, no frame.
-      if (xml_.Is(kOffice, "annotation") || xml_.Is(kTable, "table")) skip_depth_ = xml_.Depth();
+      if (xml_.Is(kOffice, "annotation") || xml_.Is(kTable, "table"))
+        skip_depth_ = xml_.Depth();
       else if (xml_.Is(kText, "p") || xml_.Is(kText, "h")) {
         if (paragraphs_++ > 0) cell_.text.push_back('\n');
         paragraph_ = true;
@@ -643,9 +657,9 @@ class OdsSheetReader {
       const std::uint64_t columns_spanned = CountAttribute(xml_, kTable, "number-columns-spanned");
       const std::uint64_t rows_spanned = CountAttribute(xml_, kTable, "number-rows-spanned");
       if ((columns_spanned > 1 || rows_spanned > 1) && column_ < kMaxSheetColumns)
-        merges_.Add(row_ + 1, column_, row_ + std::min<std::uint64_t>(rows_spanned, kMaxSheetRows),
-                    static_cast<std::size_t>(std::min<std::uint64_t>(column_ + columns_spanned - 1,
-                                                                     kMaxSheetColumns - 1)));
+        merges_.Add(
+            row_ + 1, column_, row_ + std::min<std::uint64_t>(rows_spanned, kMaxSheetRows),
+            static_cast<std::size_t>(std::min<std::uint64_t>(column_ + columns_spanned - 1, kMaxSheetColumns - 1)));
     }
   }
 

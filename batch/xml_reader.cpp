@@ -121,7 +121,8 @@ XmlReader::Event XmlReader::Next() {
   }
   if (!started_) {
     started_ = true;
-    if (Have(3) && std::string_view(buffer_).substr(pos_, 3) == "\xEF\xBB\xBF") pos_ += 3;
+    if (Have(3) && std::string_view(buffer_).substr(pos_, 3) == "\xEF\xBB\xBF")
+      pos_ += 3;
     else if (Have(2) && (std::string_view(buffer_).substr(pos_, 2) == "\xFF\xFE" ||
                          std::string_view(buffer_).substr(pos_, 2) == "\xFE\xFF"))
       Fail("is XML in UTF-16, which no workbook writes; only UTF-8 is read");
@@ -202,8 +203,9 @@ void XmlReader::SkipSpecial() {
     return;
   }
   if (Have(9) && std::string_view(buffer_).substr(pos_, 9) == "<!DOCTYPE")
-    Fail("holds a document type declaration (DTD), which no workbook needs; it is refused, so that no entity "
-         "is defined or fetched");
+    Fail(
+        "holds a document type declaration (DTD), which no workbook needs; it is refused, so that no entity "
+        "is defined or fetched");
   Fail("holds a markup declaration, which no workbook needs");
 }
 
@@ -230,8 +232,10 @@ void XmlReader::StartTag() {
     // Quotes between at and gt decide whether this '>' ends the tag.
     for (std::size_t i = at; i < gt; ++i) {
       const char c = buffer_[pos_ + i];
-      if (quote == 0 && (c == '"' || c == '\'')) quote = c;
-      else if (c == quote) quote = 0;
+      if (quote == 0 && (c == '"' || c == '\''))
+        quote = c;
+      else if (c == quote)
+        quote = 0;
     }
     at = gt + 1;
     if (quote == 0) break;
@@ -260,7 +264,8 @@ void XmlReader::StartTag() {
     while (i < tag.size() && !IsNameEnd(tag[i])) ++i;
     const std::string_view name = tag.substr(name_begin, i - name_begin);
     while (i < tag.size() && IsSpace(tag[i])) ++i;
-    if (name.empty() || i >= tag.size() || tag[i] != '=') Fail("holds a malformed attribute in <" + std::string(qname) + ">");
+    if (name.empty() || i >= tag.size() || tag[i] != '=')
+      Fail("holds a malformed attribute in <" + std::string(qname) + ">");
     ++i;
     while (i < tag.size() && IsSpace(tag[i])) ++i;
     if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\''))
@@ -288,9 +293,12 @@ void XmlReader::StartTag() {
     Attr& a = attributes_[k];
     if (value_spans_[k].first != kRaw)
       a.value = std::string_view(values_).substr(value_spans_[k].first, value_spans_[k].second);
-    if (a.prefix.empty() && a.local == "xmlns") bindings_.push_back({"", std::string(a.value), open_.size()});
-    else if (a.prefix == "xmlns") bindings_.push_back({std::string(a.local), std::string(a.value), open_.size()});
-    else continue;
+    if (a.prefix.empty() && a.local == "xmlns")
+      bindings_.push_back({"", std::string(a.value), open_.size()});
+    else if (a.prefix == "xmlns")
+      bindings_.push_back({std::string(a.local), std::string(a.value), open_.size()});
+    else
+      continue;
     cached_ = false;
   }
   for (Attr& a : attributes_)
@@ -361,11 +369,16 @@ void XmlReader::Unescape(std::string_view raw, std::string& out, bool attribute)
     if (semicolon == std::string_view::npos || semicolon - i > 32) Fail("holds a '&' that begins no reference");
     const std::string_view name = raw.substr(i + 1, semicolon - i - 1);
     i = semicolon + 1;
-    if (name == "lt") out.push_back('<');
-    else if (name == "gt") out.push_back('>');
-    else if (name == "amp") out.push_back('&');
-    else if (name == "quot") out.push_back('"');
-    else if (name == "apos") out.push_back('\'');
+    if (name == "lt")
+      out.push_back('<');
+    else if (name == "gt")
+      out.push_back('>');
+    else if (name == "amp")
+      out.push_back('&');
+    else if (name == "quot")
+      out.push_back('"');
+    else if (name == "apos")
+      out.push_back('\'');
     else if (name.size() >= 2 && name[0] == '#') {
       const bool hex = name[1] == 'x';
       const std::string_view digits = name.substr(hex ? 2 : 1);
@@ -373,13 +386,19 @@ void XmlReader::Unescape(std::string_view raw, std::string& out, bool attribute)
       bool ok = !digits.empty() && digits.size() <= 8;
       for (char d : digits) {
         int v = -1;
-        if (d >= '0' && d <= '9') v = d - '0';
-        else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
-        else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
-        if (v < 0) ok = false;
-        else value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
+        if (d >= '0' && d <= '9')
+          v = d - '0';
+        else if (hex && d >= 'a' && d <= 'f')
+          v = d - 'a' + 10;
+        else if (hex && d >= 'A' && d <= 'F')
+          v = d - 'A' + 10;
+        if (v < 0)
+          ok = false;
+        else
+          value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
       }
-      if (!ok || !IsXmlChar(value)) Fail("holds the character reference &" + std::string(name) + "; to no XML character");
+      if (!ok || !IsXmlChar(value))
+        Fail("holds the character reference &" + std::string(name) + "; to no XML character");
       AppendUtf8(static_cast<char32_t>(value), out);
     } else {
       Fail("holds the entity &" + std::string(name) +

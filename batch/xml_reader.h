@@ -49,9 +49,7 @@ class XmlReader {
   // The element's namespace and local name, for kStart and kEnd.
   std::string_view Namespace() const { return element_uri_; }
   std::string_view Local() const { return element_local_; }
-  bool Is(std::string_view uri, std::string_view local) const {
-    return element_local_ == local && element_uri_ == uri;
-  }
+  bool Is(std::string_view uri, std::string_view local) const { return element_local_ == local && element_uri_ == uri; }
   // An attribute of the element a kStart gave; `uri` empty for one without
   // a prefix.
   std::optional<std::string_view> Attribute(std::string_view uri, std::string_view local) const;
@@ -95,7 +93,7 @@ class XmlReader {
   std::string buffer_;
   std::size_t pos_ = 0;
   bool input_ended_ = false;
-  bool started_ = false;   // the byte order mark and the declaration are behind
+  bool started_ = false;  // the byte order mark and the declaration are behind
   bool root_seen_ = false;
   bool pending_end_ = false;  // an empty-element tag's end comes next
 
@@ -104,7 +102,7 @@ class XmlReader {
   // was: nearly every name of a part has the same prefix.
   mutable std::string_view cached_prefix_, cached_uri_;
   mutable bool cached_ = false;
-  std::string open_names_;  // the open elements' qualified names, one after another
+  std::string open_names_;         // the open elements' qualified names, one after another
   std::vector<std::size_t> open_;  // where each begins in open_names_
   // Views of the element's names: into bindings_ or buffer_, neither of
   // which changes before the next event.

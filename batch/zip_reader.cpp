@@ -108,7 +108,8 @@ std::string ZipArchive::ReadAll(const ZipEntry& entry) const {
 }
 
 ZipEntryReader::ZipEntryReader(const ZipArchive& archive, const ZipEntry& entry, bool again)
-    : archive_(archive), entry_(entry),
+    : archive_(archive),
+      entry_(entry),
       compressed_(archive.bytes_.substr(static_cast<std::size_t>(entry.data_offset),
                                         static_cast<std::size_t>(entry.compressed_size))),
       again_(again) {
@@ -116,7 +117,8 @@ ZipEntryReader::ZipEntryReader(const ZipArchive& archive, const ZipEntry& entry,
     Fail("would inflate to " + MiB(entry.size) + ", more than the " + MiB(kMaxEntryBytes) + " a part may");
   if (entry.method == 8) {
     inflater_ = MakeInflater();
-    if (!inflater_) throw WorkbookError("the page reads no compressed workbook yet; save the sheet as CSV (UTF-8) and give that");
+    if (!inflater_)
+      throw WorkbookError("the page reads no compressed workbook yet; save the sheet as CSV (UTF-8) and give that");
   }
 }
 
@@ -137,8 +139,10 @@ std::size_t ZipEntryReader::Read(char* buffer, std::size_t capacity) {
       const std::size_t before = compressed_.size();
       const Inflater::Status status = inflater_->Inflate(compressed_, buffer, capacity, written);
       if (status == Inflater::Status::kCorrupt) Fail("is damaged: its data is no deflate stream");
-      if (status == Inflater::Status::kEnd) ended_ = true;
-      else if (written == 0 && compressed_.size() == before) Fail("is cut short: its deflate stream stops midway");
+      if (status == Inflater::Status::kEnd)
+        ended_ = true;
+      else if (written == 0 && compressed_.size() == before)
+        Fail("is cut short: its deflate stream stops midway");
     }
   }
   produced_ += written;

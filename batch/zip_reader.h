@@ -23,7 +23,7 @@ class WorkbookError : public std::runtime_error {
 
 // How far entries may inflate: a few hundred bytes of deflate can stand for
 // gigabytes of zeros. A sheet of a million links is some 300 MB of XML.
-inline constexpr std::uint64_t kMaxEntryBytes = std::uint64_t{1} << 30;    // 1 GiB an entry
+inline constexpr std::uint64_t kMaxEntryBytes = std::uint64_t{1} << 30;     // 1 GiB an entry
 inline constexpr std::uint64_t kMaxInflatedBytes = std::uint64_t{2} << 30;  // 2 GiB in all
 
 struct ZipEntry {
@@ -31,7 +31,7 @@ struct ZipEntry {
   std::uint16_t method = 0;  // 0 stored, 8 deflated
   std::uint32_t crc = 0;
   std::uint64_t compressed_size = 0;
-  std::uint64_t size = 0;  // inflated, as the directory declares it
+  std::uint64_t size = 0;         // inflated, as the directory declares it
   std::uint64_t data_offset = 0;  // where its data begins in the archive
 };
 

@@ -55,8 +55,8 @@ std::string Archive(unsigned mode, const std::string& rest) {
            {"xl/t.xml", "<sst><si><t>a</t></si><si><r><t>b</t></r></si></sst>", false},
            {"xl/s.xml", rest, false}});
     case 2:
-      return batch_test::BuildZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", false},
-                                   {"content.xml", rest, false}});
+      return batch_test::BuildZip(
+          {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", false}, {"content.xml", rest, false}});
     default:
       return rest;
   }

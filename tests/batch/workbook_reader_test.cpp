@@ -157,8 +157,9 @@ TEST(HostileWorkbooks, RefusedWithTheirCause) {
                      {"xl/workbook.xml",
                       "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
                       "<sheets><sheet name=\"S\" r:id=\"a\"/></sheets></workbook>"},
-                     {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"a\" Target=\"s.xml\"/>"
-                                                    "</Relationships>"},
+                     {"xl/_rels/workbook.xml.rels",
+                      "<Relationships><Relationship Id=\"a\" Target=\"s.xml\"/>"
+                      "</Relationships>"},
                      {"xl/s.xml", xml}},
                     crc_delta, size_delta);
   };
@@ -180,8 +181,9 @@ TEST(HostileWorkbooks, RefusedWithTheirCause) {
       {"no workbook at all", BuildZip({{"notes.txt", "hello"}}), "no workbook"},
       {"a DTD", with_sheet("<!DOCTYPE worksheet [<!ENTITY a \"b\">]>" + sheet_start + "</worksheet>"),
        "document type declaration"},
-      {"an entity", with_sheet(sheet_start + "<sheetData><row><c t=\"inlineStr\"><is><t>&a;</t></is></c></row>"
-                                             "</sheetData></worksheet>"),
+      {"an entity",
+       with_sheet(sheet_start + "<sheetData><row><c t=\"inlineStr\"><is><t>&a;</t></is></c></row>"
+                                "</sheetData></worksheet>"),
        "the entity &a;"},
       {"an external entity's reference",
        with_sheet(sheet_start + "<sheetData><row><c><v>&xxe;</v></c></row></sheetData></worksheet>"), "entity &xxe;"},
@@ -193,8 +195,8 @@ TEST(HostileWorkbooks, RefusedWithTheirCause) {
        "names shared string 3"},
       {"a row past the last", with_sheet(sheet_start + "<sheetData><row r=\"1048577\"/></sheetData></worksheet>"),
        "beyond row 1048576"},
-      {"rows out of order",
-       with_sheet(sheet_start + "<sheetData><row r=\"5\"/><row r=\"3\"/></sheetData></worksheet>"), "after row 5"},
+      {"rows out of order", with_sheet(sheet_start + "<sheetData><row r=\"5\"/><row r=\"3\"/></sheetData></worksheet>"),
+       "after row 5"},
   };
   for (const Case& c : cases) {
     const std::string message = Refusal(c.bytes);
@@ -272,14 +274,14 @@ TEST(HostileWorkbooks, AZipBombStopsAtTheLimitAPartMay) {
 TEST(ZipNames, AreKeysOnly) {
   // A relationship that climbs out of the archive finds only what the
   // archive holds: ".." stops at its root.
-  const std::string zip = BuildZip(
-      {{"[Content_Types].xml", "<Types/>"},
-       {"xl/workbook.xml",
-        "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-        "<sheets><sheet name=\"S\" r:id=\"a\"/></sheets></workbook>"},
-       {"xl/_rels/workbook.xml.rels",
-        "<Relationships><Relationship Id=\"a\" Target=\"../../../../etc/s.xml\"/></Relationships>"},
-       {"etc/s.xml", "<worksheet><sheetData><row><c><v>4</v></c></row></sheetData></worksheet>"}});
+  const std::string zip =
+      BuildZip({{"[Content_Types].xml", "<Types/>"},
+                {"xl/workbook.xml",
+                 "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                 "<sheets><sheet name=\"S\" r:id=\"a\"/></sheets></workbook>"},
+                {"xl/_rels/workbook.xml.rels",
+                 "<Relationships><Relationship Id=\"a\" Target=\"../../../../etc/s.xml\"/></Relationships>"},
+                {"etc/s.xml", "<worksheet><sheetData><row><c><v>4</v></c></row></sheetData></worksheet>"}});
   EXPECT_EQ(Read(zip).rows, std::vector<std::string>{"1: n:4"});
 }
 
@@ -294,7 +296,9 @@ namespace {
 
 using batch_test::RunOn;
 
-std::string Row(const std::string& cells, int row) { return "<row r=\"" + std::to_string(row) + "\">" + cells + "</row>"; }
+std::string Row(const std::string& cells, int row) {
+  return "<row r=\"" + std::to_string(row) + "\">" + cells + "</row>";
+}
 std::string Text(const std::string& ref, const std::string& text) {
   return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
 }
@@ -303,22 +307,21 @@ std::string Number(const std::string& ref, const std::string& value) {
 }
 
 std::string LinksBook() {
-  return Xlsx({{"Линии",
-                Row(Text("A1", "span") + Text("B1", "tx_power") + Text("C1", "rx_sensitivity") +
-                        Text("D1", "trunk_count, км") + Text("E1", "trunk_loss"),
-                    1) +
-                    Row(Text("A3", "A-B") + Number("B3", "5") + Number("C3", "-28") + Number("D3", "42.7") +
-                            Number("E3", "0.25"),
-                        3) +
-                    Row(Text("A4", "B-C") + Number("B4", "5") + Number("C4", "-28") + Text("D4", "abc") +
-                            Number("E4", "0.25"),
-                        4) +
-                    Row(Text("A5", "C-D") + Number("B5", "5") + Number("C5", "-28") +
-                            "<c r=\"D5\" t=\"e\"><v>#DIV/0!</v></c>" + Number("E5", "0.25"),
-                        5) +
-                    Row(Text("A6", "D-E") + Number("B6", "5") + Number("C6", "-28") + Number("D6", "1") +
-                            Number("E6", "0.25") + Text("G6", "note"),
-                        6)}});
+  return Xlsx({{"Линии", Row(Text("A1", "span") + Text("B1", "tx_power") + Text("C1", "rx_sensitivity") +
+                                 Text("D1", "trunk_count, км") + Text("E1", "trunk_loss"),
+                             1) +
+                             Row(Text("A3", "A-B") + Number("B3", "5") + Number("C3", "-28") + Number("D3", "42.7") +
+                                     Number("E3", "0.25"),
+                                 3) +
+                             Row(Text("A4", "B-C") + Number("B4", "5") + Number("C4", "-28") + Text("D4", "abc") +
+                                     Number("E4", "0.25"),
+                                 4) +
+                             Row(Text("A5", "C-D") + Number("B5", "5") + Number("C5", "-28") +
+                                     "<c r=\"D5\" t=\"e\"><v>#DIV/0!</v></c>" + Number("E5", "0.25"),
+                                 5) +
+                             Row(Text("A6", "D-E") + Number("B6", "5") + Number("C6", "-28") + Number("D6", "1") +
+                                     Number("E6", "0.25") + Text("G6", "note"),
+                                 6)}});
 }
 
 TEST(WorkbookRun, NumbersReadWithEitherMarkAndMessagesNameTheCell) {
@@ -331,7 +334,8 @@ TEST(WorkbookRun, NumbersReadWithEitherMarkAndMessagesNameTheCell) {
     ASSERT_EQ(rows.size(), 5u) << result.output;
     // 42.7 km at 0.25 dB a km, whichever mark the run reads with.
     EXPECT_EQ(batch_test::Cell(rows, 1, "trunk_result"), mark == ',' ? "10,675" : "10.675");
-    EXPECT_EQ(batch_test::Cell(rows, 3, "error"), "line 5: cell D5 (column trunk_count) holds the spreadsheet error #DIV/0!");
+    EXPECT_EQ(batch_test::Cell(rows, 3, "error"),
+              "line 5: cell D5 (column trunk_count) holds the spreadsheet error #DIV/0!");
     EXPECT_EQ(batch_test::Cell(rows, 4, "error"), "line 6: cell G6 holds a value right of the header's last column, E");
     EXPECT_NE(result.diagnostics.find(": Линии!D4: the link fails: column trunk_count: \"abc\" is no number"),
               std::string::npos)

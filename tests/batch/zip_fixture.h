@@ -104,16 +104,16 @@ inline std::string Xlsx(const std::vector<std::pair<std::string, std::string>>& 
     workbook += "<sheet name=\"" + sheets[i].first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
     rels += "<Relationship Id=\"rId" + n +
             "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-            "Target=\"/xl/worksheets/sheet" + n + ".xml\"/>";
+            "Target=\"/xl/worksheets/sheet" +
+            n + ".xml\"/>";
     parts.push_back({"xl/worksheets/sheet" + n + ".xml",
                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
                          sheets[i].second + "</sheetData>" + after_data + "</worksheet>"});
   }
   parts.push_back({"xl/workbook.xml", workbook + "</sheets></workbook>"});
   parts.push_back({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
-  parts.push_back({"xl/sharedStrings.xml",
-                   "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + shared_strings +
-                       "</sst>"});
+  parts.push_back({"xl/sharedStrings.xml", "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                                               shared_strings + "</sst>"});
   return BuildZip(parts);
 }
 

@@ -21,6 +21,7 @@
 #include "batch/process_chunk.h"
 #include "batch/progress.h"
 #include "batch/report_page.h"
+#include "batch/xlsx_workbook.h"
 #include "budget/decimal_mark.h"
 #include "budget/decimal_text.h"
 #include "budget/errors.h"
@@ -218,8 +219,15 @@ class Run final : public CsvRecordSink {
     pipeline_->Finish();
     progress_.Clear();
     std::string end;
-    format_->End(tally_.rows > 0, end);
-    output_.Write(end);
+    if (workbook_) {
+      workbook_->Finish();
+      if (workbook_->CutCells() > 0)
+        diagnostics_ << "tessavo-batch: warning: " << workbook_->CutCells() << " cells of the workbook were cut to the "
+                     << kMaxCellCharacters << " characters a spreadsheet's cell holds; CSV keeps them whole\n";
+    } else {
+      format_->End(tally_.rows > 0, end);
+      output_.Write(end);
+    }
     if (json_also_) {
       end.clear();
       json_also_->End(tally_.rows > 0, end);
@@ -272,8 +280,15 @@ class Run final : public CsvRecordSink {
     WarnOfLikelyMisspellings();
     WarnOfUnreadableStartTexts();
 
-    if (options_.format == OutputFormat::Json) format_ = std::make_unique<JsonFormat>(*layout_);
-    else format_ = std::make_unique<CsvFormat>(*layout_, delimiter_);
+    const std::size_t workers = std::max<std::size_t>(options_.jobs, 1);
+    if (options_.format == OutputFormat::Xlsx) {
+      workbook_ = std::make_unique<XlsxWorkbook>(*layout_, budget::DecimalMark(), workers, OutputName(),
+                                                 [this](std::string_view bytes) { output_.Write(bytes); });
+    } else if (options_.format == OutputFormat::Json) {
+      format_ = std::make_unique<JsonFormat>(*layout_);
+    } else {
+      format_ = std::make_unique<CsvFormat>(*layout_, delimiter_);
+    }
     if (json_also_file_ != nullptr) json_also_ = std::make_unique<JsonFormat>(*layout_);
     if (report_file_ != nullptr) {
       report_ = std::make_unique<HtmlReport>(*layout_, input_.Name());
@@ -281,28 +296,37 @@ class Run final : public CsvRecordSink {
     }
 
     std::string start;
-    format_->Start(start);
-    output_.Write(start);
+    if (format_) {
+      format_->Start(start);
+      output_.Write(start);
+    }
     if (json_also_) {
       start.clear();
       json_also_->Start(start);
       json_also_file_->Write(start);
     }
 
-    const std::size_t workers = std::max<std::size_t>(options_.jobs, 1);
     scratch_.resize(workers);
     pipeline_ = std::make_unique<Pipeline>(
         workers,
         [this](Chunk& chunk, std::size_t worker) {
-          ProcessChunk(chunk, *layout_, *format_, json_also_.get(), report_.get(), scratch_[worker]);
+          const RowFormat& format = workbook_ ? workbook_->Format(worker) : *format_;
+          ProcessChunk(chunk, *layout_, format, json_also_.get(), report_.get(), scratch_[worker]);
+          if (workbook_) workbook_->Pack(chunk, worker);
         },
         [this](Chunk& chunk) {
-          output_.Write(chunk.output);
+          if (workbook_) workbook_->Deliver(chunk);
+          else output_.Write(chunk.output);
           if (json_also_) json_also_file_->Write(chunk.json_output);
           if (page_) page_->Add(chunk.report);
           tally_ += chunk.tally;
           NameRows(chunk);
         });
+  }
+
+  // The output as the workbook's messages name it.
+  std::string OutputName() const {
+    return NamesStandardOutput(options_.output) ? std::string("on standard output") : options_.output;
   }
 
   // Every input column the header lacks: a column left out on purpose and
@@ -411,7 +435,8 @@ class Run final : public CsvRecordSink {
   Progress progress_;
   std::size_t chunk_rows_;
   std::unique_ptr<Layout> layout_;
-  std::unique_ptr<RowFormat> format_;
+  std::unique_ptr<RowFormat> format_;     // CSV or JSON rows, written as they come
+  std::unique_ptr<XlsxWorkbook> workbook_;  // or the workbook, written at the end
   std::unique_ptr<RowFormat> json_also_;  // the rows also as JSON, when asked for
   std::unique_ptr<HtmlReport> report_;
   std::unique_ptr<ReportPage> page_;  // written whole at the end

@@ -1,6 +1,6 @@
 // Zip data stored as it is, with a CRC-32 of our own: the browser's worker,
 // whose emscripten (Debian's) brings no zlib. A workbook made there is
-// larger, some twelve times, and opens the same.
+// larger, some eleven times, and opens the same.
 #include <array>
 
 #include "batch/deflate.h"

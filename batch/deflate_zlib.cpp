@@ -12,7 +12,7 @@ namespace batch {
 namespace {
 
 // The fastest level: the rows are XML of few distinct words, which deflate
-// shrinks some twelvefold even so, and a slower level would make the
+// shrinks some elevenfold even so, and a slower level would make the
 // workbook cost several times what the links' computing does.
 constexpr int kLevel = Z_BEST_SPEED;
 
@@ -21,6 +21,15 @@ class Deflater {
  public:
   Deflater() {
     if (deflateInit2(&stream_, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+  }
+
+  // The stream of this thread, ready for a new piece: its 270 KB of tables
+  // made once, rather than mapped afresh (and faulted in page by page) for
+  // every chunk.
+  static Deflater& OfThisThread() {
+    thread_local Deflater deflater;
+    deflateReset(&deflater.stream_);
+    return deflater;
   }
   ~Deflater() { deflateEnd(&stream_); }
   Deflater(const Deflater&) = delete;
@@ -33,8 +42,8 @@ class Deflater {
     const char* next = data.data();
     std::size_t left = data.size();
     std::size_t used = out.size();
-    // XML rows shrink to about a twelfth; the room doubles when short.
-    out.resize(used + data.size() / 8 + 64);
+    // Rows of XML shrink to about an eleventh; the room doubles when short.
+    out.resize(used + data.size() / 5 + 64);
     for (;;) {
       if (stream_.avail_in == 0 && left > 0) {
         const std::size_t take = std::min(left, kStep);
@@ -67,15 +76,9 @@ class Deflater {
 
 std::uint16_t PieceMethod() { return 8; }
 
-void CompressPiece(std::string_view data, std::string& out) {
-  Deflater deflater;
-  deflater.Run(data, Z_SYNC_FLUSH, out);
-}
+void CompressPiece(std::string_view data, std::string& out) { Deflater::OfThisThread().Run(data, Z_SYNC_FLUSH, out); }
 
-void ClosePieces(std::string& out) {
-  Deflater deflater;
-  deflater.Run({}, Z_FINISH, out);
-}
+void ClosePieces(std::string& out) { Deflater::OfThisThread().Run({}, Z_FINISH, out); }
 
 std::uint32_t Crc32(std::uint32_t crc, std::string_view data) {
   return static_cast<std::uint32_t>(

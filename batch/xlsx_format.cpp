@@ -175,23 +175,32 @@ std::size_t SheetColumnCount(const Layout& layout) {
 
 namespace {
 
-// One cell: nothing for an empty text. `reference` is the column's name
-// followed by the row's number.
-void AppendCell(std::string_view column_name, std::string_view row_number, std::string_view text, char mark,
+// One cell; nothing for an empty text, and then false. A cell is placed by
+// its reference (`column_name` and `row_number`), or without one, when
+// `column_name` is empty, in the column after the cell before it in its row
+// (A for the first), as SpreadsheetML places a cell: a reference on every
+// cell made the rows' XML a third larger and, as a count that never
+// repeats, twice as slow to deflate.
+bool AppendCell(std::string_view column_name, std::string_view row_number, std::string_view text, char mark,
                 CellKind kind, CellStyle style, std::string& out, std::uint64_t& cut_cells) {
-  if (text.empty()) return;
-  out.append("<c r=\"");
-  out.append(column_name);
-  out.append(row_number);
+  if (text.empty()) return false;
+  out.append("<c");
+  if (!column_name.empty()) {
+    out.append(" r=\"");
+    out.append(column_name);
+    out.append(row_number);
+    out.push_back('"');
+  }
   if (style != CellStyle::Plain) {
-    out.append("\" s=\"");
+    out.append(" s=\"");
     out.push_back(static_cast<char>('0' + static_cast<int>(style)));
+    out.push_back('"');
   }
   const std::size_t number_at = out.size();
-  out.append("\"><v>");
+  out.append("><v>");
   if (AppendNumberValue(text, mark, kind, out)) {
     out.append("</v></c>");
-    return;
+    return true;
   }
   out.resize(number_at);
   const std::size_t cut = text.size() > kMaxCellCharacters ? CellCut(text) : text.size();
@@ -202,9 +211,10 @@ void AppendCell(std::string_view column_name, std::string_view row_number, std::
   // Blanks at either end are the text's own: without the mark a reader
   // would drop them.
   const bool preserve = IsXmlBlank(text.front()) || IsXmlBlank(text.back());
-  out.append(preserve ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" : "\" t=\"inlineStr\"><is><t>");
+  out.append(preserve ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>");
   AppendCellText(text, out);
   out.append("</t></is></c>");
+  return true;
 }
 
 void NoteWidth(std::vector<std::uint32_t>& widths, std::size_t column, std::string_view text) {
@@ -218,8 +228,11 @@ void AppendHeaderRow(const Layout& layout, std::string& out, std::vector<std::ui
   widths.resize(SheetColumnCount(layout));
   std::uint64_t cut_cells = 0;
   std::size_t column = 0;
+  std::size_t next = 0;  // the column a cell without a reference lands in
   const auto name = [&](std::string_view text) {
-    AppendCell(ColumnName(column), "1", text, '.', CellKind::Text, CellStyle::Header, out, cut_cells);
+    if (AppendCell(column == next ? "" : ColumnName(column), "1", text, '.', CellKind::Text, CellStyle::Header, out,
+                   cut_cells))
+      next = column + 1;
     NoteWidth(widths, column++, text);
   };
   out.append("<row r=\"1\">");
@@ -237,7 +250,9 @@ XlsxRows::XlsxRows(const Layout& layout, char decimal_mark)
 
 void XlsxRows::Cell(std::size_t column, std::string_view text, CellKind kind, CellStyle style,
                     std::string& out) const {
-  AppendCell(column_names_[column], row_number_, text, mark_, kind, style, out, cut_cells_);
+  if (AppendCell(column == next_column_ ? std::string_view() : std::string_view(column_names_[column]), row_number_,
+                 text, mark_, kind, style, out, cut_cells_))
+    next_column_ = column + 1;
   NoteWidth(widths_, column, text);
 }
 
@@ -246,6 +261,7 @@ void XlsxRows::Row(const OutputRow& row, std::string& out) const {
   const auto index = static_cast<std::uint64_t>(row.entry - row.chunk->entries.data());
   row_number_.clear();
   AppendUnsigned(row.chunk->first_row + index + 2, row_number_);
+  next_column_ = 0;
   out.append("<row r=\"");
   out.append(row_number_);
   out.append("\">");

@@ -87,6 +87,7 @@ class XlsxRows final : public RowFormat {
   mutable std::vector<std::uint32_t> widths_;
   mutable std::uint64_t cut_cells_ = 0;
   mutable std::string row_number_;  // of the row being written
+  mutable std::size_t next_column_ = 0;  // where a cell without a reference lands
 };
 
 // Every column: the user's, then the results', as the CSV header has them.

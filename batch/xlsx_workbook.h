@@ -6,7 +6,7 @@
 // keeps the pieces in input order, compressed, with the widest text of
 // each column. The sheet's head, whose column widths come before the rows,
 // is made last and written first: memory grows with the compressed rows
-// (about a twelfth of their XML), not with the XML.
+// (about an eleventh of their XML, some 30 bytes a link), not with the XML.
 #pragma once
 
 #include <cstddef>

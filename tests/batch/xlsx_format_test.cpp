@@ -2,6 +2,7 @@
 // and the sheet a run writes, read back from its zip.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -159,11 +160,48 @@ Workbook RunWorkbook(const std::string& input, batch::Options options) {
   return book;
 }
 
-// The XML of the cell at `reference`, or empty where the row has none.
+// Each cell's XML by its reference, placed as a spreadsheet places them:
+// by the cell's own r, or else in the column after the cell before it.
+// The r is left out of the XML, so a cell reads the same either way.
+std::map<std::string, std::string> Cells(const std::string& sheet) {
+  // By hand: std::regex recurses a level a character, and a cell may hold
+  // 64 KB.
+  std::map<std::string, std::string> cells;
+  for (std::size_t row = sheet.find("<row r=\""); row != std::string::npos; row = sheet.find("<row r=\"", row)) {
+    const std::size_t number_at = row + 8;
+    const std::string number = sheet.substr(number_at, sheet.find('"', number_at) - number_at);
+    const std::size_t end = sheet.find("</row>", row);
+    std::size_t column = 0;
+    for (std::size_t at = sheet.find("<c", row); at < end; at = sheet.find("<c", at)) {
+      const std::size_t close = sheet.find("</c>", at) + 4;
+      std::string cell = sheet.substr(at, close - at);
+      at = close;
+      if (cell.compare(0, 6, "<c r=\"") == 0) {
+        const std::size_t quote = cell.find('"', 6);
+        const std::string reference = cell.substr(6, quote - 6);
+        std::size_t letters = 0;
+        column = 0;
+        while (letters < reference.size() && reference[letters] >= 'A' && reference[letters] <= 'Z')
+          column = column * 26 + static_cast<std::size_t>(reference[letters++] - 'A' + 1);
+        --column;
+        EXPECT_EQ(reference.substr(letters), number) << "a cell of row " << number << " names another row";
+        cell.erase(2, quote + 1 - 2);
+      }
+      const std::string reference = batch::ColumnName(column++) + number;
+      EXPECT_EQ(cells.count(reference), 0u) << reference << " twice";
+      cells[reference] = std::move(cell);
+    }
+    row = end;
+  }
+  return cells;
+}
+
+// The XML of the cell at `reference`, without its r, or empty where the
+// sheet has none.
 std::string CellAt(const std::string& sheet, const std::string& reference) {
-  const std::size_t at = sheet.find("<c r=\"" + reference + "\"");
-  if (at == std::string::npos) return {};
-  return sheet.substr(at, sheet.find("</c>", at) + 4 - at);
+  const auto cells = Cells(sheet);
+  const auto found = cells.find(reference);
+  return found == cells.end() ? std::string() : found->second;
 }
 
 TEST(XlsxWorkbook, PackageHoldsTheSixParts) {
@@ -188,32 +226,32 @@ TEST(XlsxWorkbook, CellsOfEachKindOfRow) {
   EXPECT_EQ(book.status, batch::kInputMalformed);
   const std::string& s = book.sheet;
   // The header: bold, in the CSV's order.
-  EXPECT_EQ(CellAt(s, "A1"), "<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>id</t></is></c>");
-  EXPECT_EQ(CellAt(s, "D1"), "<c r=\"D1\" s=\"1\" t=\"inlineStr\"><is><t>trunk_result</t></is></c>");
-  EXPECT_EQ(CellAt(s, "N1"), "<c r=\"N1\" s=\"1\" t=\"inlineStr\"><is><t>error</t></is></c>");
+  EXPECT_EQ(CellAt(s, "A1"), "<c s=\"1\" t=\"inlineStr\"><is><t>id</t></is></c>");
+  EXPECT_EQ(CellAt(s, "D1"), "<c s=\"1\" t=\"inlineStr\"><is><t>trunk_result</t></is></c>");
+  EXPECT_EQ(CellAt(s, "N1"), "<c s=\"1\" t=\"inlineStr\"><is><t>error</t></is></c>");
   EXPECT_EQ(CellAt(s, "O1"), "");
   // The user's fields: an id stays text, a decimal becomes a number.
-  EXPECT_EQ(CellAt(s, "A2"), "<c r=\"A2\" t=\"inlineStr\"><is><t>0012</t></is></c>");
-  EXPECT_EQ(CellAt(s, "B2"), "<c r=\"B2\"><v>-3.5</v></c>");
-  EXPECT_EQ(CellAt(s, "C2"), "<c r=\"C2\" t=\"inlineStr\"><is><t>a&amp;b</t></is></c>");
+  EXPECT_EQ(CellAt(s, "A2"), "<c t=\"inlineStr\"><is><t>0012</t></is></c>");
+  EXPECT_EQ(CellAt(s, "B2"), "<c><v>-3.5</v></c>");
+  EXPECT_EQ(CellAt(s, "C2"), "<c t=\"inlineStr\"><is><t>a&amp;b</t></is></c>");
   // The results: numbers with the core's digits, the verdict green.
-  EXPECT_EQ(CellAt(s, "D2"), "<c r=\"D2\"><v>2.5</v></c>");
-  EXPECT_EQ(CellAt(s, "J2"), "<c r=\"J2\" s=\"2\" t=\"inlineStr\"><is><t>Система работоспособна. Избыток: 19,5дБ</t></is></c>");
-  EXPECT_EQ(CellAt(s, "K2"), "<c r=\"K2\" t=\"inlineStr\"><is><t>yes</t></is></c>");
-  EXPECT_EQ(CellAt(s, "L2"), "<c r=\"L2\"><v>19.5</v></c>");
+  EXPECT_EQ(CellAt(s, "D2"), "<c><v>2.5</v></c>");
+  EXPECT_EQ(CellAt(s, "J2"), "<c s=\"2\" t=\"inlineStr\"><is><t>Система работоспособна. Избыток: 19,5дБ</t></is></c>");
+  EXPECT_EQ(CellAt(s, "K2"), "<c t=\"inlineStr\"><is><t>yes</t></is></c>");
+  EXPECT_EQ(CellAt(s, "L2"), "<c><v>19.5</v></c>");
   EXPECT_EQ(CellAt(s, "M2"), "");
   EXPECT_EQ(CellAt(s, "N2"), "");
   // Not operable: red, with the warning plain.
   EXPECT_NE(CellAt(s, "J3").find("s=\"3\""), std::string::npos) << CellAt(s, "J3");
-  EXPECT_EQ(CellAt(s, "K3"), "<c r=\"K3\" t=\"inlineStr\"><is><t>no</t></is></c>");
+  EXPECT_EQ(CellAt(s, "K3"), "<c t=\"inlineStr\"><is><t>no</t></is></c>");
   EXPECT_EQ(CellAt(s, "M3"),
-            "<c r=\"M3\" t=\"inlineStr\"><is><t>Мощность передатчика не может быть ниже чувствительности приемника</t></is></c>");
+            "<c t=\"inlineStr\"><is><t>Мощность передатчика не может быть ниже чувствительности приемника</t></is></c>");
   // A failing link: no verdict, its error in red.
   EXPECT_EQ(CellAt(s, "D4"), "");
   EXPECT_EQ(CellAt(s, "J4"), "");
-  EXPECT_EQ(CellAt(s, "N4"), "<c r=\"N4\" s=\"3\" t=\"inlineStr\"><is><t>Проверьте правильность введенных данных</t></is></c>");
+  EXPECT_EQ(CellAt(s, "N4"), "<c s=\"3\" t=\"inlineStr\"><is><t>Проверьте правильность введенных данных</t></is></c>");
   // A malformed row: what it has of the user's fields, and its message.
-  EXPECT_EQ(CellAt(s, "A5"), "<c r=\"A5\"><v>9</v></c>");
+  EXPECT_EQ(CellAt(s, "A5"), "<c><v>9</v></c>");
   EXPECT_EQ(CellAt(s, "D5"), "");
   EXPECT_NE(CellAt(s, "N5").find("s=\"3\" t=\"inlineStr\"><is><t>line 5: "), std::string::npos) << CellAt(s, "N5");
   // The frozen header and the extent.
@@ -233,12 +271,11 @@ TEST(XlsxWorkbook, RowsNumberedInOrderAcrossChunksAndWorkers) {
   options.chunk_rows = 2;
   const Workbook book = RunWorkbook(input, options);
   EXPECT_EQ(book.status, batch::kAllComputed);
-  const std::regex row(R"re(<row r="(\d+)"><c r="A(\d+)" t="inlineStr"><is><t>L(\d+)</t>)re");
+  const std::regex row(R"re(<row r="(\d+)"><c t="inlineStr"><is><t>L(\d+)</t>)re");
   int expected = 0;
   for (auto it = std::sregex_iterator(book.sheet.begin(), book.sheet.end(), row); it != std::sregex_iterator(); ++it) {
     EXPECT_EQ(std::stoi((*it)[1]), expected + 2);
-    EXPECT_EQ(std::stoi((*it)[2]), expected + 2);
-    EXPECT_EQ(std::stoi((*it)[3]), expected);
+    EXPECT_EQ(std::stoi((*it)[2]), expected);
     ++expected;
   }
   EXPECT_EQ(expected, 41);
@@ -262,7 +299,7 @@ TEST(XlsxWorkbook, LongTextCutToWhatACellHolds) {
   const std::string cell = CellAt(book.sheet, "B2");
   const std::string kept = note.substr(0, 2 * batch::kMaxCellCharacters);
   // Compared in a way that does not print 64 KB on a failure.
-  EXPECT_TRUE(cell == "<c r=\"B2\" t=\"inlineStr\"><is><t>" + kept + "</t></is></c>")
+  EXPECT_TRUE(cell == "<c t=\"inlineStr\"><is><t>" + kept + "</t></is></c>")
       << "the cell holds " << cell.size() << " bytes";
   EXPECT_NE(book.diagnostics.find("warning: 1 cells of the workbook were cut to the 32767 characters"),
             std::string::npos)
@@ -271,7 +308,7 @@ TEST(XlsxWorkbook, LongTextCutToWhatACellHolds) {
 
 TEST(XlsxWorkbook, BlanksAtTheEndsKept) {
   const Workbook book = RunWorkbook("link;tx_power\n\" a \";1\n", batch::Options{});
-  EXPECT_EQ(CellAt(book.sheet, "A2"), "<c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> a </t></is></c>");
+  EXPECT_EQ(CellAt(book.sheet, "A2"), "<c t=\"inlineStr\"><is><t xml:space=\"preserve\"> a </t></is></c>");
 }
 
 }  // namespace

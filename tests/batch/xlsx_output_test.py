@@ -80,10 +80,20 @@ def raw_values(path):
     with zipfile.ZipFile(path) as z:
         root = ElementTree.fromstring(z.read("xl/worksheets/sheet1.xml"))
     values = {}
-    for cell in root.iter(MAIN + "c"):
-        v = cell.find(MAIN + "v")
-        if v is not None:
-            values[cell.get("r")] = v.text
+    for row in root.iter(MAIN + "row"):
+        column = 0
+        for cell in row.iter(MAIN + "c"):
+            # A cell without a reference follows the one before it.
+            if cell.get("r"):
+                letters, number = openpyxl.utils.cell.coordinate_from_string(cell.get("r"))
+                if number != int(row.get("r")):
+                    values[cell.get("r")] = f"in row {row.get('r')}"
+                column = openpyxl.utils.cell.column_index_from_string(letters)
+            else:
+                column += 1
+            v = cell.find(MAIN + "v")
+            if v is not None:
+                values[openpyxl.utils.get_column_letter(column) + row.get("r")] = v.text
     return values
 
 

@@ -24,6 +24,7 @@
 #include "batch/report_page.h"
 #include "batch/workbook_reader.h"
 #include "batch/zip_reader.h"
+#include "batch/xlsx_workbook.h"
 #include "budget/decimal_mark.h"
 #include "budget/decimal_text.h"
 #include "budget/errors.h"
@@ -247,8 +248,15 @@ class Run final : public CsvRecordSink {
     pipeline_->Finish();
     progress_.Clear();
     std::string end;
-    format_->End(tally_.rows > 0, end);
-    output_.Write(Encoded(end));
+    if (workbook_) {
+      workbook_->Finish();
+      if (workbook_->CutCells() > 0)
+        diagnostics_ << "tessavo-batch: warning: " << workbook_->CutCells() << " cells of the workbook were cut to the "
+                     << kMaxCellCharacters << " characters a spreadsheet's cell holds; CSV keeps them whole\n";
+    } else {
+      format_->End(tally_.rows > 0, end);
+      output_.Write(Encoded(end));
+    }
     if (json_also_) {
       end.clear();
       json_also_->End(tally_.rows > 0, end);
@@ -288,10 +296,10 @@ class Run final : public CsvRecordSink {
   // ": SHEET!C7" (or ": SHEET!7" for a whole row) in a workbook, as the
   // spreadsheet shows its cells.
   std::string Where(std::uint64_t line, const std::size_t* column = nullptr) const {
-    if (sheet_.empty() && !workbook_) return ":" + std::to_string(line);
+    if (sheet_.empty() && !workbook_input_) return ":" + std::to_string(line);
     return ": " + SheetReference(sheet_) + "!" + CellReference(line, column);
   }
-  void SetWorkbook() { workbook_ = true; }
+  void SetWorkbook() { workbook_input_ = true; }
   std::uint64_t header_line() const { return header_line_; }
 
  private:
@@ -312,8 +320,15 @@ class Run final : public CsvRecordSink {
     WarnOfLikelyMisspellings();
     WarnOfUnreadableStartTexts();
 
-    if (options_.format == OutputFormat::Json) format_ = std::make_unique<JsonFormat>(*layout_);
-    else format_ = std::make_unique<CsvFormat>(*layout_, delimiter_);
+    const std::size_t workers = std::max<std::size_t>(options_.jobs, 1);
+    if (options_.format == OutputFormat::Xlsx) {
+      workbook_ = std::make_unique<XlsxWorkbook>(*layout_, budget::DecimalMark(), workers, OutputName(),
+                                                 [this](std::string_view bytes) { output_.Write(bytes); });
+    } else if (options_.format == OutputFormat::Json) {
+      format_ = std::make_unique<JsonFormat>(*layout_);
+    } else {
+      format_ = std::make_unique<CsvFormat>(*layout_, delimiter_);
+    }
     if (json_also_file_ != nullptr) json_also_ = std::make_unique<JsonFormat>(*layout_);
     if (report_file_ != nullptr) {
       report_ = std::make_unique<HtmlReport>(*layout_, input_.Name());
@@ -321,25 +336,29 @@ class Run final : public CsvRecordSink {
     }
 
     std::string start;
-    format_->Start(start);
-    output_.Write(EncodedStart(start));
+    if (format_) {
+      format_->Start(start);
+      output_.Write(EncodedStart(start));
+    }
     if (json_also_) {
       start.clear();
       json_also_->Start(start);
       json_also_file_->Write(start);
     }
 
-    const std::size_t workers = std::max<std::size_t>(options_.jobs, 1);
     scratch_.resize(workers);
     if (encoder_)
       for (RowScratch& scratch : scratch_) scratch.encoder = std::make_unique<OutputEncoder>(written_.name);
     pipeline_ = std::make_unique<Pipeline>(
         workers,
         [this](Chunk& chunk, std::size_t worker) {
-          ProcessChunk(chunk, *layout_, *format_, json_also_.get(), report_.get(), scratch_[worker]);
+          const RowFormat& format = workbook_ ? workbook_->Format(worker) : *format_;
+          ProcessChunk(chunk, *layout_, format, json_also_.get(), report_.get(), scratch_[worker]);
+          if (workbook_) workbook_->Pack(chunk, worker);
         },
         [this](Chunk& chunk) {
-          output_.Write(chunk.output);
+          if (workbook_) workbook_->Deliver(chunk);
+          else output_.Write(chunk.output);
           if (json_also_) json_also_file_->Write(chunk.json_output);
           if (page_) page_->Add(chunk.report);
           tally_ += chunk.tally;
@@ -370,6 +389,11 @@ class Run final : public CsvRecordSink {
     std::string out;
     encoder_->Encode(text, out);
     return out;
+  }
+
+  // The output as the workbook's messages name it.
+  std::string OutputName() const {
+    return NamesStandardOutput(options_.output) ? std::string("on standard output") : options_.output;
   }
 
   // Every input column the header lacks: a column left out on purpose and
@@ -483,7 +507,8 @@ class Run final : public CsvRecordSink {
   Progress progress_;
   std::size_t chunk_rows_;
   std::unique_ptr<Layout> layout_;
-  std::unique_ptr<RowFormat> format_;
+  std::unique_ptr<RowFormat> format_;     // CSV or JSON rows, written as they come
+  std::unique_ptr<XlsxWorkbook> workbook_;  // or the workbook, written at the end
   std::unique_ptr<RowFormat> json_also_;  // the rows also as JSON, when asked for
   std::unique_ptr<HtmlReport> report_;
   std::unique_ptr<ReportPage> page_;  // written whole at the end
@@ -498,7 +523,7 @@ class Run final : public CsvRecordSink {
   std::vector<std::string> header_names_;
   bool header_invalid_ = false;
   bool header_nul_ = false;
-  bool workbook_ = false;
+  bool workbook_input_ = false;  // the input is a workbook, whose messages name cells
   bool open_ = false;  // an entry holds the fields of the record being read
   std::optional<std::size_t> bad_column_;  // the first field of the record being read that is not valid text
   std::string repaired_;

@@ -11,7 +11,8 @@
 
 namespace batch {
 
-enum class OutputFormat { Csv, Json };
+// Xlsx: a workbook of one sheet (xlsx_workbook.h), written whole at the end.
+enum class OutputFormat { Csv, Json, Xlsx };
 
 struct Options {
   std::string input = "-";   // a path, or "-" for standard input

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "batch/columns.h"
@@ -49,6 +50,19 @@ std::string ColumnsHelp() {
   return help;
 }
 
+// Whether an output's name ends in .xlsx, ASCII case ignored, as a
+// spreadsheet names its workbooks.
+bool NamesWorkbook(std::string_view path) {
+  constexpr std::string_view kExtension = ".xlsx";
+  if (path.size() <= kExtension.size()) return false;
+  const std::string_view end = path.substr(path.size() - kExtension.size());
+  for (std::size_t i = 0; i < kExtension.size(); ++i) {
+    const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+    if (c != kExtension[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 
@@ -67,9 +81,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   app.add_option("-o,--output", options.output, "Where the result rows go; - for standard output")
       ->capture_default_str();
   std::string format = "csv";
-  app.add_option("-f,--format", format, "Result rows as csv or json")
-      ->check(CLI::IsMember({"csv", "json"}))
-      ->capture_default_str();
+  CLI::Option* format_option =
+      app.add_option("-f,--format", format,
+                     "Result rows as csv, json or xlsx (a workbook of one sheet, results); without it xlsx for an "
+                     "output named *.xlsx, else csv")
+          ->check(CLI::IsMember({"csv", "json", "xlsx"}))
+          ->capture_default_str();
   app.add_option("-r,--report", options.report, "Also write an HTML report with a chart per link to this file")
       ->check([](const std::string& path) { return path == "-" ? std::string("the report must be a file") : std::string(); });
 
@@ -115,9 +132,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
 
   try {
     app.parse(argc, argv);
-    if (format == "json" && (!options.output_encoding.empty() || options.output_mark))
+    if (format_option->count() == 0 && NamesWorkbook(options.output)) format = "xlsx";
+    if (format != "csv" && (!options.output_encoding.empty() || options.output_mark))
       throw CLI::ValidationError(options.output_mark ? "--output-bom" : "--output-encoding",
-                                 "is for CSV results; JSON is always UTF-8");
+                                 format == "json" ? "is for CSV results; JSON is always UTF-8"
+                                                  : "is for CSV results; a workbook holds Unicode");
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, out, err);
     result.exit_status = status == 0 ? 0 : kCannotRun;
@@ -125,7 +144,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   }
   if (!delimiter.empty()) options.delimiter = delimiter == "tab" ? '\t' : delimiter[0];
   if (!mark.empty()) options.decimal_mark = mark[0];
-  options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
+  options.format = format == "json" ? OutputFormat::Json : format == "xlsx" ? OutputFormat::Xlsx : OutputFormat::Csv;
   options.jobs = jobs == 0 ? AvailableProcessors() : jobs;
   options.progress = !quiet && ProgressFits(NamesStandardOutput(options.output));
   return result;

@@ -34,6 +34,7 @@ struct Links {
   std::string input_path;
   std::string output_path;
   std::string report_path;
+  std::string workbook_path;
 };
 
 const Links& TheLinks() {
@@ -59,6 +60,7 @@ const Links& TheLinks() {
     made.input_path = (dir / "links.csv").string();
     made.output_path = (dir / "results.csv").string();
     made.report_path = (dir / "report.html").string();
+    made.workbook_path = (dir / "results.xlsx").string();
     std::ofstream csv(made.input_path, std::ios::binary);
     csv << "link";
     for (const batch::InputColumn& column : batch::kInputColumns) csv << ';' << column.name;
@@ -144,13 +146,16 @@ struct NullBuffer : std::streambuf {
 
 // The whole batch as the program runs it: the CSV file read, every link
 // computed, the result file written (and, for the report variant, the
-// report page too; for the encoded one, the results in `output_encoding`,
-// every row checked and converted).
-void RunBatchBenchmark(benchmark::State& state, bool report, const char* output_encoding = "") {
+// report page too; for the workbook variant, a workbook in place of CSV;
+// for the encoded one, the results in `output_encoding`, every row checked
+// and converted).
+void RunBatchBenchmark(benchmark::State& state, bool report, bool workbook = false,
+                       const char* output_encoding = "") {
   const Links& links = TheLinks();
   batch::Options options;
   options.input = links.input_path;
-  options.output = links.output_path;
+  options.output = workbook ? links.workbook_path : links.output_path;
+  if (workbook) options.format = batch::OutputFormat::Xlsx;
   if (report) options.report = links.report_path;
   options.decimal_mark = ',';
   options.jobs = static_cast<std::size_t>(state.range(0));
@@ -171,6 +176,16 @@ BENCHMARK(BM_Batch)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+// The same links written as a workbook rather than CSV (target: within
+// twice the CSV run's wall time).
+void BM_BatchXlsx(benchmark::State& state) { RunBatchBenchmark(state, false, true); }
+BENCHMARK(BM_BatchXlsx)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("jobs")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 void BM_BatchWithReport(benchmark::State& state) { RunBatchBenchmark(state, true); }
 BENCHMARK(BM_BatchWithReport)
     ->Arg(1)
@@ -180,7 +195,7 @@ BENCHMARK(BM_BatchWithReport)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 // The results of a Russian spreadsheet's file: Windows-1251.
-void BM_BatchCp1251Results(benchmark::State& state) { RunBatchBenchmark(state, false, "cp1251"); }
+void BM_BatchCp1251Results(benchmark::State& state) { RunBatchBenchmark(state, false, false, "cp1251"); }
 BENCHMARK(BM_BatchCp1251Results)
     ->Arg(1)
     ->Arg(2)

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the batch benchmark with repetitions in random interleaving and
 # prints the medians, the ratio of the whole batch to the bare core on one
-# thread and on two, and what the second thread gains each of them, as
+# thread and on two, the workbook output to the CSV output on each, and
+# what the second thread gains each of them, as
 # recorded in docs/performance.md. The machine's load is printed beside
 # them: on a busy machine a second thread gains nothing, whatever the program.
 #   bench/run_batch_bench.sh [build-dir]
@@ -32,6 +33,11 @@ for threads in (1, 2):
     batch = median[f"BM_Batch/jobs:{threads}/process_time/real_time"]
     print(f"{threads} thread(s): batch / bare core = {batch['real_time'] / core['real_time']:.2f} in wall time "
           f"(target at most 1.5 on one thread), {batch['cpu_time'] / core['cpu_time']:.2f} in CPU time")
+for threads in (1, 2):
+    csv = median[f"BM_Batch/jobs:{threads}/process_time/real_time"]
+    xlsx = median[f"BM_BatchXlsx/jobs:{threads}/process_time/real_time"]
+    print(f"{threads} thread(s): workbook / CSV = {xlsx['real_time'] / csv['real_time']:.2f} in wall time "
+          f"(target at most 2), {xlsx['cpu_time'] / csv['cpu_time']:.2f} in CPU time")
 for name, prefix in (("bare core", "BM_BareCore/threads"), ("batch", "BM_Batch/jobs")):
     one = median[f"{prefix}:1/process_time/real_time"]["real_time"]
     two = median[f"{prefix}:2/process_time/real_time"]["real_time"]

@@ -262,12 +262,17 @@ def cases(outside):
         ("a part that says 2,000 bytes and inflates past 1 GiB", "links.xlsx",
          archive(xlsx, replace={"xl/worksheets/sheet1.xml": sheet_bomb(GIB + MIB, declared_size=2000)}), "inflate",
          []),
-        # Two parts just under 1 GiB each and the small ones: past 2 GiB in all.
+        # Three parts just under 1 GiB each: past 2 GiB in all, at the third
+        # part read (two of them together stay just under it).
         ("parts that inflate past 2 GiB together", "links.xlsx",
          archive(with_strings, replace={
+             "xl/workbook.xml": bomb("xl/workbook.xml", b'<?xml version="1.0"?>\n<workbook xmlns="' + MAIN.encode() +
+                                     b'" xmlns:r="' + RELATIONSHIPS.encode() + b'"><sheets><sheet name="' +
+                                     SHEET.encode() + b'" sheetId="1" r:id="rId1"/></sheets>', b"</workbook>",
+                                     GIB - MIB),
              "xl/worksheets/sheet1.xml": sheet_bomb(GIB - MIB),
              "xl/sharedStrings.xml": bomb("xl/sharedStrings.xml", strings_prefix, b"</sst>", GIB - MIB)}),
-         "inflate", []),
+         "in all", []),
         ("a part whose declared size is short of its bytes", "links.xlsx",
          archive(xlsx, replace={"xl/worksheets/sheet1.xml": Entry("xl/worksheets/sheet1.xml", sheet,
                                                                   declared_size=len(sheet) - 10)}), "inflate", []),
@@ -276,7 +281,8 @@ def cases(outside):
                                                                   declared_size=len(sheet) + 1000)}), "inflate", []),
         ("a stored part whose two sizes differ", "links.xlsx",
          archive(xlsx, replace={"xl/worksheets/sheet1.xml": Entry("xl/worksheets/sheet1.xml", sheet, stored=True,
-                                                                  declared_size=len(sheet) * 2)}), "inflate", []),
+                                                                  declared_size=len(sheet) * 2)}), "sizes differ",
+         []),
         ("an .xlsx without xl/workbook.xml", "links.xlsx", archive(without(xlsx, "xl/workbook.xml")), "lacks", []),
         ("an .xlsx without its sheet", "links.xlsx", archive(without(xlsx, "xl/worksheets/sheet1.xml")), "lacks",
          []),

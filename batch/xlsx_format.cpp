@@ -170,7 +170,7 @@ std::size_t TextWidth(std::string_view text) {
 }
 
 std::size_t SheetColumnCount(const Layout& layout) {
-  return layout.user_names.size() + kRowResultColumns.size() + 5;
+  return layout.column_count + kRowResultColumns.size() + 5;
 }
 
 namespace {
@@ -236,7 +236,9 @@ void AppendHeaderRow(const Layout& layout, std::string& out, std::vector<std::ui
     NoteWidth(widths, column++, text);
   };
   out.append("<row r=\"1\">");
-  for (const std::string& user : layout.user_names) name(user);
+  // The whole row comes back, the input columns among the user's, as the
+  // header has them: the sheet is the planner's own with the results beside.
+  for (const std::string& column_name : layout.names) name(column_name);
   for (std::string_view result : kRowResultColumns) name(result);
   for (std::string_view result : {kVerdictColumn, kOperableColumn, kLeftOrMissingColumn, kWarningColumn, kErrorColumn})
     name(result);
@@ -266,8 +268,9 @@ void XlsxRows::Row(const OutputRow& row, std::string& out) const {
   out.append(row_number_);
   out.append("\">");
   std::size_t column = 0;
-  for (std::size_t i = 0; i < layout_.user_names.size(); ++i)
-    Cell(column++, row.UserField(layout_, i), CellKind::Field, CellStyle::Plain, out);
+  for (; column < layout_.column_count; ++column)
+    Cell(column, column < row.entry->field_count ? row.chunk->Field(*row.entry, column) : std::string_view(),
+         CellKind::Field, CellStyle::Plain, out);
   if (row.Malformed()) {
     Cell(column + kRowResultColumns.size() + 4, MalformedRowText(*row.entry), CellKind::Text, CellStyle::Red, out);
     out.append("</row>");

@@ -33,7 +33,7 @@ void AppendCellText(std::string_view text, std::string& out);
 
 // What a text is to the sheet.
 enum class CellKind : std::uint8_t {
-  Field,   // a user's field: a number cell when it is a plain decimal
+  Field,   // an input's field: a number cell when it is a plain decimal
   Result,  // a result of the link: a number cell when it reads as a number
   Text,    // always a text cell
 };
@@ -90,7 +90,8 @@ class XlsxRows final : public RowFormat {
   mutable std::size_t next_column_ = 0;  // where a cell without a reference lands
 };
 
-// Every column: the user's, then the results', as the CSV header has them.
+// Every column: the input's, all of them as its header has them, then the
+// results', as the CSV header names them.
 std::size_t SheetColumnCount(const Layout& layout);
 
 }  // namespace batch

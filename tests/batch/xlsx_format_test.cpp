@@ -225,37 +225,44 @@ TEST(XlsxWorkbook, CellsOfEachKindOfRow) {
       options);
   EXPECT_EQ(book.status, batch::kInputMalformed);
   const std::string& s = book.sheet;
-  // The header: bold, in the CSV's order.
+  // The header: bold, every input column as the header has it, then the
+  // results in the CSV's order.
   EXPECT_EQ(CellAt(s, "A1"), "<c s=\"1\" t=\"inlineStr\"><is><t>id</t></is></c>");
-  EXPECT_EQ(CellAt(s, "D1"), "<c s=\"1\" t=\"inlineStr\"><is><t>trunk_result</t></is></c>");
-  EXPECT_EQ(CellAt(s, "N1"), "<c s=\"1\" t=\"inlineStr\"><is><t>error</t></is></c>");
-  EXPECT_EQ(CellAt(s, "O1"), "");
-  // The user's fields: an id stays text, a decimal becomes a number.
+  EXPECT_EQ(CellAt(s, "C1"), "<c s=\"1\" t=\"inlineStr\"><is><t>tx_power</t></is></c>");
+  EXPECT_EQ(CellAt(s, "G1"), "<c s=\"1\" t=\"inlineStr\"><is><t>trunk_result</t></is></c>");
+  EXPECT_EQ(CellAt(s, "Q1"), "<c s=\"1\" t=\"inlineStr\"><is><t>error</t></is></c>");
+  EXPECT_EQ(CellAt(s, "R1"), "");
+  // The input's fields: an id stays text, a decimal becomes a number, in the
+  // user's columns and the input columns alike; a field that is no number
+  // stays the text it was.
   EXPECT_EQ(CellAt(s, "A2"), "<c t=\"inlineStr\"><is><t>0012</t></is></c>");
   EXPECT_EQ(CellAt(s, "B2"), "<c><v>-3.5</v></c>");
-  EXPECT_EQ(CellAt(s, "C2"), "<c t=\"inlineStr\"><is><t>a&amp;b</t></is></c>");
+  EXPECT_EQ(CellAt(s, "C2"), "<c><v>5</v></c>");
+  EXPECT_EQ(CellAt(s, "D2"), "<c><v>-20</v></c>");
+  EXPECT_EQ(CellAt(s, "F2"), "<c t=\"inlineStr\"><is><t>a&amp;b</t></is></c>");
+  EXPECT_EQ(CellAt(s, "E4"), "<c t=\"inlineStr\"><is><t>4x</t></is></c>");
   // The results: numbers with the core's digits, the verdict green.
-  EXPECT_EQ(CellAt(s, "D2"), "<c><v>2.5</v></c>");
-  EXPECT_EQ(CellAt(s, "J2"), "<c s=\"2\" t=\"inlineStr\"><is><t>Система работоспособна. Избыток: 19,5дБ</t></is></c>");
-  EXPECT_EQ(CellAt(s, "K2"), "<c t=\"inlineStr\"><is><t>yes</t></is></c>");
-  EXPECT_EQ(CellAt(s, "L2"), "<c><v>19.5</v></c>");
-  EXPECT_EQ(CellAt(s, "M2"), "");
-  EXPECT_EQ(CellAt(s, "N2"), "");
+  EXPECT_EQ(CellAt(s, "G2"), "<c><v>2.5</v></c>");
+  EXPECT_EQ(CellAt(s, "M2"), "<c s=\"2\" t=\"inlineStr\"><is><t>Система работоспособна. Избыток: 19,5дБ</t></is></c>");
+  EXPECT_EQ(CellAt(s, "N2"), "<c t=\"inlineStr\"><is><t>yes</t></is></c>");
+  EXPECT_EQ(CellAt(s, "O2"), "<c><v>19.5</v></c>");
+  EXPECT_EQ(CellAt(s, "P2"), "");
+  EXPECT_EQ(CellAt(s, "Q2"), "");
   // Not operable: red, with the warning plain.
-  EXPECT_NE(CellAt(s, "J3").find("s=\"3\""), std::string::npos) << CellAt(s, "J3");
-  EXPECT_EQ(CellAt(s, "K3"), "<c t=\"inlineStr\"><is><t>no</t></is></c>");
-  EXPECT_EQ(CellAt(s, "M3"),
+  EXPECT_NE(CellAt(s, "M3").find("s=\"3\""), std::string::npos) << CellAt(s, "M3");
+  EXPECT_EQ(CellAt(s, "N3"), "<c t=\"inlineStr\"><is><t>no</t></is></c>");
+  EXPECT_EQ(CellAt(s, "P3"),
             "<c t=\"inlineStr\"><is><t>Мощность передатчика не может быть ниже чувствительности приемника</t></is></c>");
   // A failing link: no verdict, its error in red.
-  EXPECT_EQ(CellAt(s, "D4"), "");
-  EXPECT_EQ(CellAt(s, "J4"), "");
-  EXPECT_EQ(CellAt(s, "N4"), "<c s=\"3\" t=\"inlineStr\"><is><t>Проверьте правильность введенных данных</t></is></c>");
-  // A malformed row: what it has of the user's fields, and its message.
+  EXPECT_EQ(CellAt(s, "G4"), "");
+  EXPECT_EQ(CellAt(s, "M4"), "");
+  EXPECT_EQ(CellAt(s, "Q4"), "<c s=\"3\" t=\"inlineStr\"><is><t>Проверьте правильность введенных данных</t></is></c>");
+  // A malformed row: what it has of the input's fields, and its message.
   EXPECT_EQ(CellAt(s, "A5"), "<c><v>9</v></c>");
-  EXPECT_EQ(CellAt(s, "D5"), "");
-  EXPECT_NE(CellAt(s, "N5").find("s=\"3\" t=\"inlineStr\"><is><t>line 5: "), std::string::npos) << CellAt(s, "N5");
+  EXPECT_EQ(CellAt(s, "G5"), "");
+  EXPECT_NE(CellAt(s, "Q5").find("s=\"3\" t=\"inlineStr\"><is><t>line 5: "), std::string::npos) << CellAt(s, "Q5");
   // The frozen header and the extent.
-  EXPECT_NE(s.find("<dimension ref=\"A1:N5\"/>"), std::string::npos);
+  EXPECT_NE(s.find("<dimension ref=\"A1:Q5\"/>"), std::string::npos);
   EXPECT_NE(s.find("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"),
             std::string::npos);
 }
@@ -279,14 +286,16 @@ TEST(XlsxWorkbook, RowsNumberedInOrderAcrossChunksAndWorkers) {
     ++expected;
   }
   EXPECT_EQ(expected, 41);
-  // "link" (4) against "L40" (3); "note" against twelve w's.
+  // "link" (4) against "L40" (3); "tx_power" (8) against one digit; "note"
+  // against twelve w's.
   EXPECT_NE(book.sheet.find("<col min=\"1\" max=\"1\" width=\"6\" customWidth=\"1\"/>"), std::string::npos);
-  EXPECT_NE(book.sheet.find("<col min=\"2\" max=\"2\" width=\"14\" customWidth=\"1\"/>"), std::string::npos);
+  EXPECT_NE(book.sheet.find("<col min=\"2\" max=\"2\" width=\"10\" customWidth=\"1\"/>"), std::string::npos);
+  EXPECT_NE(book.sheet.find("<col min=\"3\" max=\"3\" width=\"14\" customWidth=\"1\"/>"), std::string::npos);
 }
 
 TEST(XlsxWorkbook, NoRowsGiveTheHeaderAlone) {
   const Workbook book = RunWorkbook("link;tx_power\n", batch::Options{});
-  EXPECT_NE(book.sheet.find("<dimension ref=\"A1:L1\"/>"), std::string::npos);
+  EXPECT_NE(book.sheet.find("<dimension ref=\"A1:M1\"/>"), std::string::npos);
   EXPECT_NE(book.sheet.find("</row></sheetData></worksheet>"), std::string::npos);
   EXPECT_EQ(book.sheet.find("<row r=\"2\""), std::string::npos);
 }
@@ -296,7 +305,7 @@ TEST(XlsxWorkbook, LongTextCutToWhatACellHolds) {
   std::string note;
   while (note.size() < 70000) note += "я";  // two bytes each
   const Workbook book = RunWorkbook("link;tx_power;note\nA;1;" + note + "\n", batch::Options{});
-  const std::string cell = CellAt(book.sheet, "B2");
+  const std::string cell = CellAt(book.sheet, "C2");
   const std::string kept = note.substr(0, 2 * batch::kMaxCellCharacters);
   // Compared in a way that does not print 64 KB on a failure.
   EXPECT_TRUE(cell == "<c t=\"inlineStr\"><is><t>" + kept + "</t></is></c>")

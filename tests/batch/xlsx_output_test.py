@@ -97,6 +97,23 @@ def raw_values(path):
     return values
 
 
+def sheet_columns(sheet_header, csv_header):
+    """Where each of the CSV's columns is in the sheet, whose row also
+    gives back the input columns the CSV leaves out: the same names in the
+    same order, with others between them."""
+    places, j = [], 0
+    for column in csv_header:
+        while j < len(sheet_header) and sheet_header[j] != column:
+            j += 1
+        places.append(j)
+        j += 1
+    return places
+
+
+def header_texts(sheet):
+    return [unescape(c.value) if c.value is not None else "" for c in next(sheet.iter_rows())]
+
+
 def compare_with_openpyxl(checks, name, xlsx, rows, mark):
     book = openpyxl.load_workbook(xlsx)
     sheet = book.active
@@ -105,16 +122,18 @@ def compare_with_openpyxl(checks, name, xlsx, rows, mark):
     header = rows[0]
     cells = list(sheet.iter_rows())
     checks.expect(f"{name}: as many rows as the CSV", len(cells), len(rows))
+    places = sheet_columns(header_texts(sheet), header)
+    checks.check(f"{name}: the CSV's columns in the sheet, in order", places and places[-1] < len(cells[0]),
+                 f"{header_texts(sheet)} for {header}")
     # An empty name has no cell to be bold.
-    checks.check(f"{name}: the header bold",
-                 all(c.font.b for c in cells[0] if c.value is not None) and len(cells[0]) == len(header))
+    checks.check(f"{name}: the header bold", all(c.font.b for c in cells[0] if c.value is not None))
     raw = raw_values(xlsx)
     wrong = []
     colours = []
     for r, (csv_row, sheet_row) in enumerate(zip(rows, cells)):
         by_name = dict(zip(header, csv_row))
         for c, text in enumerate(csv_row):
-            cell = sheet_row[c] if c < len(sheet_row) else None
+            cell = sheet_row[places[c]] if places[c] < len(sheet_row) else None
             value = None if cell is None else cell.value
             column = header[c]
             if isinstance(value, (int, float)) and not isinstance(value, bool):
@@ -130,12 +149,12 @@ def compare_with_openpyxl(checks, name, xlsx, rows, mark):
                 wrong.append(f"{cell.coordinate} {text!r} kept as text")
         if r == 0:
             continue
-        verdict = sheet_row[header.index("verdict")]
+        verdict = sheet_row[places[header.index("verdict")]]
         if by_name["operable"]:
             colours.append((verdict.coordinate, verdict.font.color.rgb if verdict.font.color else None,
                             GREEN if by_name["operable"] == "yes" else RED))
         if by_name["error"]:
-            error = sheet_row[header.index("error")]
+            error = sheet_row[places[header.index("error")]]
             colours.append((error.coordinate, error.font.color.rgb if error.font.color else None, RED))
     checks.check(f"{name}: every cell the CSV's text or number", not wrong, "; ".join(wrong[:6]))
     checks.check(f"{name}: the verdicts and errors in their colours", all(a == b for _, a, b in colours),
@@ -143,7 +162,7 @@ def compare_with_openpyxl(checks, name, xlsx, rows, mark):
     narrow = []
     for c, column in enumerate(header):
         longest = max(len(row[c]) if c < len(row) else 0 for row in rows)
-        width = sheet.column_dimensions[openpyxl.utils.get_column_letter(c + 1)].width
+        width = sheet.column_dimensions[openpyxl.utils.get_column_letter(places[c] + 1)].width
         if not min(longest + 1, 80) <= width <= 80:
             narrow.append(f"{column}: {width} for {longest} characters")
     checks.check(f"{name}: columns as wide as their texts", not narrow, "; ".join(narrow))
@@ -165,10 +184,11 @@ def compare_with_libreoffice(checks, name, soffice, xlsx, rows, mark, folder):
     with open(converted, encoding="utf-8", newline="") as f:
         back = list(csv.reader(f, delimiter=";"))
     wrong = []
+    places = sheet_columns(back[0] if back else [], rows[0])
     for r, row in enumerate(rows):
         got = back[r] if r < len(back) else []
         for c, text in enumerate(row):
-            seen = got[c] if c < len(got) else ""
+            seen = got[places[c]] if places[c] < len(got) else ""
             # LibreOffice keeps a line break within a cell as LF alone,
             # whatever the file holds (it saves CR LF so too).
             if seen not in (text.replace("\r\n", "\n"), text.replace(mark, ".")):
@@ -193,7 +213,8 @@ def row_limit(checks, program, folder, env):
             checks.expect(f"{rows} rows: status", status, 0)
             with zipfile.ZipFile(target) as z, z.open("xl/worksheets/sheet1.xml") as sheet:
                 head = sheet.read(2000).decode("utf-8")
-            checks.check(f"{rows} rows: the sheet reaches row 1,048,576", '<dimension ref="A1:L1048576"/>' in head, head[:300])
+            # Two input columns, then the eleven results: A to M.
+            checks.check(f"{rows} rows: the sheet reaches row 1,048,576", '<dimension ref="A1:M1048576"/>' in head, head[:300])
         else:
             checks.expect(f"{rows} rows: status", status, 3)
             checks.check(f"{rows} rows: the message names the limit", "1,048,575 rows" in err, err)
@@ -240,6 +261,13 @@ def main():
             compare_with_openpyxl(checks, name, xlsx, rows, mark)
             if soffice:
                 compare_with_libreoffice(checks, name, soffice, xlsx, rows, mark, folder)
+        # The input columns come back too, as the input had them: numbers
+        # as numbers, a text that is no number as its text.
+        own_book = openpyxl.load_workbook(os.path.join(folder, "own.XLSX")).active
+        checks.expect("own: the sheet's header is the input's, then the results'", header_texts(own_book)[:6],
+                      ["id", "tx_power", "rx_sensitivity", "trunk_count", "note", "trunk_result"])
+        checks.expect("own: an input column's number is a number", own_book["B2"].value, -3.5)
+        checks.expect("own: an input column's text stays text", own_book["D4"].value, "abc")
         # The option wins over the name.
         status, _ = run(program, ["-q", "-m", ",", "-f", "csv", "-o", "named.xlsx", "own.csv"], folder, env)
         with open(os.path.join(folder, "named.xlsx"), "rb") as f:

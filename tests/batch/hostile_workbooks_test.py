@@ -322,8 +322,12 @@ def cases(outside):
 def run(folder, args):
     env = dict(os.environ, LC_ALL="C.UTF-8")
     env.pop("LANG", None)
-    result = subprocess.run(EMULATOR + [PROGRAM] + args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
+    try:
+        result = subprocess.run(EMULATOR + [PROGRAM] + args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+    except subprocess.TimeoutExpired as stopped:
+        # A crash under Wine waits in its debugger: the case fails, the rest run.
+        return "none: still running after five minutes", b"", (stopped.stderr or b"").decode("utf-8", "replace")
     return result.returncode, result.stdout, result.stderr.decode("utf-8", errors="replace")
 
 

@@ -329,6 +329,10 @@ def run(folder, args, stdin_path=None, pipe=False, env_extra=None):
     try:
         result = subprocess.run(EMULATOR + [PROGRAM] + args, cwd=folder, env=env, stdin=stdin,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+    except subprocess.TimeoutExpired as stopped:
+        # A crash under Wine waits in its debugger: the case fails, the rest run.
+        result = subprocess.CompletedProcess(args, "none: still running after five minutes", b"",
+                                             stopped.stderr or b"")
     finally:
         if stdin is not subprocess.DEVNULL:
             stdin.close()

@@ -10,8 +10,9 @@ with exit status 2 and a message that says what is wrong, with nothing
 written: the -o output not created, the existing report left as it was,
 no temporary file left behind, and nothing made outside the folder.
 
-Two hand-made workbooks that are not hostile are read first, so that a
-refusal below is known to come from the fault alone.
+The hand-made workbooks are first read whole, an .xlsx and an .ods with
+the character references XML allows and without, so that a refusal below is
+known to come from the fault alone.
 
 Usage: hostile_workbooks_test.py PATH_TO_TESSAVO_BATCH [--emulator COMMAND]
 """
@@ -403,7 +404,9 @@ def main():
                 new = sorted(tree(root) - before_outside - {os.path.relpath(os.path.join(folder, p), root)
                                                             for p in written + [name, "old.html"]})
                 checks.check(f"{what}: nothing made outside the folder", not new, f"new paths {new}")
-            checks.check(f"{what}: the real file beside the folder not read", b"LEAK" not in out and "LEAK" not in err)
+            if "a real file" in what:  # the cases whose part targets the sheet beside the folder
+                checks.check(f"{what}: the real file beside the folder not read",
+                             b"LEAK" not in out and "LEAK" not in err, err)
             for leftover in os.listdir(folder):
                 os.remove(os.path.join(folder, leftover))
     return checks.summary()

@@ -263,11 +263,14 @@ def cases(outside):
         ("a part that says 2,000 bytes and inflates past 1 GiB", "links.xlsx",
          archive(xlsx, replace={"xl/worksheets/sheet1.xml": sheet_bomb(GIB + MIB, declared_size=2000)}), "inflate",
          []),
-        # Two parts just under 1 GiB each and the small ones: past 2 GiB in all.
+        # Two parts just under 1 GiB each and a workbook part of 64 MiB: each
+        # within a part's limit, past 2 GiB in all.
         ("parts that inflate past 2 GiB together", "links.xlsx",
          archive(with_strings, replace={
-             "xl/worksheets/sheet1.xml": sheet_bomb(GIB - MIB),
-             "xl/sharedStrings.xml": bomb("xl/sharedStrings.xml", strings_prefix, b"</sst>", GIB - MIB)}),
+             "xl/workbook.xml": bomb("xl/workbook.xml", with_strings["xl/workbook.xml"].split(b"</workbook>")[0],
+                                     b"</workbook>", 64 * MIB),
+             "xl/sharedStrings.xml": bomb("xl/sharedStrings.xml", strings_prefix, b"</sst>", GIB - MIB),
+             "xl/worksheets/sheet1.xml": sheet_bomb(GIB - MIB)}),
          "inflate", []),
         ("a part whose declared size is short of its bytes", "links.xlsx",
          archive(xlsx, replace={"xl/worksheets/sheet1.xml": Entry("xl/worksheets/sheet1.xml", sheet,
@@ -375,14 +378,19 @@ def main():
                          and rows[0]["left_or_missing"] == 2, f"status {status}, output {out[:300]!r}, error {err}")
 
         before_outside = tree(root)
-        for what, name, content, message, must_not_exist in cases(outside):
+        # With more than one job an .xlsx sheet inflates on a thread of its
+        # own: a fault found there must end the run the same way.
+        hostile = [(what + jobs_said, name, content, message, must_not_exist, jobs)
+                   for what, name, content, message, must_not_exist in cases(outside)
+                   for jobs, jobs_said in [([], ""), (["-j", "4"], " (-j 4)")]]
+        for what, name, content, message, must_not_exist, jobs in hostile:
             path = os.path.join(folder, name)
             with open(path, "wb") as f:
                 f.write(content)
             report = os.path.join(folder, "old.html")
             with open(report, "wb") as f:
                 f.write(b"old page\n")
-            status, out, err = run(folder, ["-m", ",", "-o", "new.csv", "-r", "old.html", name])
+            status, out, err = run(folder, ["-m", ","] + jobs + ["-o", "new.csv", "-r", "old.html", name])
             if message is None:
                 # A whole workbook beside the stray entries: it may be read.
                 checks.check(f"{what}: read or refused", status in (0, 2), f"status {status}; {err}")

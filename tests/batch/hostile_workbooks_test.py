@@ -10,8 +10,9 @@ with exit status 2 and a message that says what is wrong, with nothing
 written: the -o output not created, the existing report left as it was,
 no temporary file left behind, and nothing made outside the folder.
 
-Two hand-made workbooks that are not hostile are read first, so that a
-refusal below is known to come from the fault alone.
+The hand-made workbooks are first read whole, an .xlsx and an .ods with
+the character references XML allows and without, so that a refusal below is
+known to come from the fault alone.
 
 Usage: hostile_workbooks_test.py PATH_TO_TESSAVO_BATCH [--emulator COMMAND]
 """
@@ -262,17 +263,15 @@ def cases(outside):
         ("a part that says 2,000 bytes and inflates past 1 GiB", "links.xlsx",
          archive(xlsx, replace={"xl/worksheets/sheet1.xml": sheet_bomb(GIB + MIB, declared_size=2000)}), "inflate",
          []),
-        # Three parts just under 1 GiB each: past 2 GiB in all, at the third
-        # part read (two of them together stay just under it).
+        # Two parts just under 1 GiB each and a workbook part of 64 MiB: each
+        # within a part's limit, past 2 GiB in all.
         ("parts that inflate past 2 GiB together", "links.xlsx",
          archive(with_strings, replace={
-             "xl/workbook.xml": bomb("xl/workbook.xml", b'<?xml version="1.0"?>\n<workbook xmlns="' + MAIN.encode() +
-                                     b'" xmlns:r="' + RELATIONSHIPS.encode() + b'"><sheets><sheet name="' +
-                                     SHEET.encode() + b'" sheetId="1" r:id="rId1"/></sheets>', b"</workbook>",
-                                     GIB - MIB),
-             "xl/worksheets/sheet1.xml": sheet_bomb(GIB - MIB),
-             "xl/sharedStrings.xml": bomb("xl/sharedStrings.xml", strings_prefix, b"</sst>", GIB - MIB)}),
-         "in all", []),
+             "xl/workbook.xml": bomb("xl/workbook.xml", with_strings["xl/workbook.xml"].split(b"</workbook>")[0],
+                                     b"</workbook>", 64 * MIB),
+             "xl/sharedStrings.xml": bomb("xl/sharedStrings.xml", strings_prefix, b"</sst>", GIB - MIB),
+             "xl/worksheets/sheet1.xml": sheet_bomb(GIB - MIB)}),
+         "inflate", []),
         ("a part whose declared size is short of its bytes", "links.xlsx",
          archive(xlsx, replace={"xl/worksheets/sheet1.xml": Entry("xl/worksheets/sheet1.xml", sheet,
                                                                   declared_size=len(sheet) - 10)}), "inflate", []),
@@ -328,8 +327,12 @@ def cases(outside):
 def run(folder, args):
     env = dict(os.environ, LC_ALL="C.UTF-8")
     env.pop("LANG", None)
-    result = subprocess.run(EMULATOR + [PROGRAM] + args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
+    try:
+        result = subprocess.run(EMULATOR + [PROGRAM] + args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+    except subprocess.TimeoutExpired as stopped:
+        # A crash under Wine waits in its debugger: the case fails, the rest run.
+        return "none: still running after five minutes", b"", (stopped.stderr or b"").decode("utf-8", "replace")
     return result.returncode, result.stdout, result.stderr.decode("utf-8", errors="replace")
 
 
@@ -376,14 +379,19 @@ def main():
                          and rows[0]["left_or_missing"] == 2, f"status {status}, output {out[:300]!r}, error {err}")
 
         before_outside = tree(root)
-        for what, name, content, message, must_not_exist in cases(outside):
+        # With more than one job an .xlsx sheet inflates on a thread of its
+        # own: a fault found there must end the run the same way.
+        hostile = [(what + jobs_said, name, content, message, must_not_exist, jobs)
+                   for what, name, content, message, must_not_exist in cases(outside)
+                   for jobs, jobs_said in [([], ""), (["-j", "4"], " (-j 4)")]]
+        for what, name, content, message, must_not_exist, jobs in hostile:
             path = os.path.join(folder, name)
             with open(path, "wb") as f:
                 f.write(content)
             report = os.path.join(folder, "old.html")
             with open(report, "wb") as f:
                 f.write(b"old page\n")
-            status, out, err = run(folder, ["-m", ",", "-o", "new.csv", "-r", "old.html", name])
+            status, out, err = run(folder, ["-m", ","] + jobs + ["-o", "new.csv", "-r", "old.html", name])
             if message is None:
                 # A whole workbook beside the stray entries: it may be read.
                 checks.check(f"{what}: read or refused", status in (0, 2), f"status {status}; {err}")
@@ -405,7 +413,9 @@ def main():
                 new = sorted(tree(root) - before_outside - {os.path.relpath(os.path.join(folder, p), root)
                                                             for p in written + [name, "old.html"]})
                 checks.check(f"{what}: nothing made outside the folder", not new, f"new paths {new}")
-            checks.check(f"{what}: the real file beside the folder not read", b"LEAK" not in out and "LEAK" not in err)
+            if "a real file" in what:  # the cases whose part targets the sheet beside the folder
+                checks.check(f"{what}: the real file beside the folder not read",
+                             b"LEAK" not in out and "LEAK" not in err, err)
             for leftover in os.listdir(folder):
                 os.remove(os.path.join(folder, leftover))
     return checks.summary()

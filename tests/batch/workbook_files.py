@@ -243,7 +243,9 @@ class LibreOffice:
     def __init__(self, root):
         self.root = root
         self.profile = os.path.join(root, "libreoffice-profile")
-        self.env = dict(os.environ, HOME=os.path.join(root, "libreoffice-home"))
+        # An English interface whatever the caller's locale: under a Russian
+        # one the read-back CSV names the booleans ИСТИНА and ЛОЖЬ.
+        self.env = dict(os.environ, HOME=os.path.join(root, "libreoffice-home"), LC_ALL="C.UTF-8", LANG="C.UTF-8")
         os.makedirs(self.env["HOME"], exist_ok=True)
 
     def convert(self, paths, target, outdir):

@@ -329,6 +329,10 @@ def run(folder, args, stdin_path=None, pipe=False, env_extra=None):
     try:
         result = subprocess.run(EMULATOR + [PROGRAM] + args, cwd=folder, env=env, stdin=stdin,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+    except subprocess.TimeoutExpired as stopped:
+        # A crash under Wine waits in its debugger: the case fails, the rest run.
+        result = subprocess.CompletedProcess(args, "none: still running after five minutes", b"",
+                                             stopped.stderr or b"")
     finally:
         if stdin is not subprocess.DEVNULL:
             stdin.close()
@@ -455,21 +459,24 @@ def play_shared(root, made, cases):
         header = [cell.value if cell else "" for cell in next((row for row in sheet.rows if row), [])]
         mark = case["args"][case["args"].index("-m") + 1]
         results = {}
-        for name in files:
-            status, _, err, appeared = run(folder, case["args"] + ["-f", "json", "-o", name + ".json", name])
+        # With more than one job an .xlsx sheet inflates on a thread of its
+        # own while its XML is read: the same results must come that way.
+        runs = [(name, []) for name in files] + [(base + ".xlsx", ["-j", "4"])]
+        for name, jobs in runs:
+            status, _, err, appeared = run(folder, case["args"] + jobs + ["-f", "json", "-o", name + ".json", name])
             output = os.path.join(folder, name + ".json")
             rows = None
             if os.path.exists(output):
                 with open(output, encoding="utf-8") as f:
                     rows = json_rows(f.read())
                 os.remove(output)
-            results[name] = (status, rows, err, [a for a in appeared if a != name + ".json"])
-        status, rows, err, _ = results[case["input"]]
-        for name in files:
+            results[name, tuple(jobs)] = (status, rows, err, [a for a in appeared if a != name + ".json"])
+        status, rows, err, _ = results[case["input"], ()]
+        for name, jobs in runs:
             if name == case["input"]:
                 continue
-            what = f"shared {base}: {name}"
-            got_status, got_rows, got_err, left = results[name]
+            what = f"shared {base}: {' '.join(jobs + [name])}"
+            got_status, got_rows, got_err, left = results[name, tuple(jobs)]
             checks.expect(f"{what}: exit status as the CSV's", got_status, status)
             checks.expect(f"{what}: no file left behind", left, [])
             if rows is None or got_rows is None:

@@ -176,6 +176,9 @@ def compare_with_libreoffice(checks, name, soffice, xlsx, rows, mark, folder):
     result = subprocess.run(
         [soffice, f"-env:UserInstallation=file://{profile}", "--headless", "--norestore",
          "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1", "--outdir", out, xlsx],
+        # LibreOffice writes a number cell as its locale shows it: under an
+        # English one with a full stop, whatever locale the tests run in.
+        env=dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8"),
         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
     converted = os.path.join(out, os.path.splitext(os.path.basename(xlsx))[0] + ".csv")
     if not checks.check(f"{name}: LibreOffice opens and converts it", result.returncode == 0 and os.path.exists(converted),

@@ -13,9 +13,16 @@ namespace batch {
 namespace {
 
 // User columns are at most 16em wide; their texts wrap between words, and
-// inside a word only where it is longer than the column. The verdict and the chart columns stick to the window's
-// right edge (HtmlReport::Head), so that however many columns the user
-// brings they stay in sight while the rest of the table scrolls beneath.
+// inside a word only where it is longer than the column (a long word then
+// asks no more room than the column's least). A table wider than the
+// window scrolls sideways in a box of its own, so the page's heading and
+// counts stay put. On a wide window (1,500 px and more) the verdict and
+// the chart columns stick to that box's right edge (HtmlReport::Head), so
+// that however many columns the user brings they stay in sight while the
+// rest scrolls beneath. On a narrower one a stuck pair would lie over the
+// six loss columns of even a one-column file (1,280 px: OADM and xWDM
+// hidden, and nothing to show they are there), so there nothing sticks and
+// every cell can be scrolled into view uncovered.
 constexpr std::string_view kPageStart = R"(<!DOCTYPE html>
 <html lang="ru">
 <head>
@@ -30,13 +37,14 @@ p { margin: 0 0 8px; max-width: 75em; }
 p.source { color: #404040; }
 p.notice { border-left: 4px solid #a05a00; padding: 4px 8px; background: #fff8e8; }
 p.legend { color: #404040; }
-table { border-collapse: collapse; }
+table { border-collapse: collapse; display: block; width: max-content; max-width: 100%; overflow-x: auto; }
 th, td { border: 1px solid #c8c8c8; padding: 3px 6px; vertical-align: middle; }
 th { background: #f0f0f0; font-weight: normal; text-align: left; font-size: 12px; }
 td.num { text-align: right; white-space: nowrap; }
 td.line { color: #606060; }
-th.user, td.user { min-width: 6em; max-width: 16em; overflow-wrap: break-word; }
-th.chart, td.chart, th.verdict, td.verdict { position: sticky; background: #fff; box-shadow: inset 1px 0 #c8c8c8; }
+th.user, td.user { min-width: 6em; max-width: 16em; overflow-wrap: anywhere; }
+th.chart, td.chart, th.verdict, td.verdict { background: #fff; box-shadow: inset 1px 0 #c8c8c8; }
+@media (min-width: 1500px) { th.chart, td.chart, th.verdict, td.verdict { position: sticky; } }
 th.chart, td.chart { right: 0; box-sizing: content-box; }
 th.chart, th.verdict { background: #f0f0f0; }
 )";

@@ -133,6 +133,121 @@ constexpr std::array kMessages = {
           "после этой не рассчитаны"},
 };
 
+// A workbook the program cannot read (zip_reader.cpp, xml_reader.cpp,
+// workbook_reader.cpp), whole messages after "FILE: ".
+constexpr std::array kWorkbookMessages = {
+    Shape{"the workbook is a ZIP64 archive, which is not read; a workbook of links needs no ZIP64",
+          "книга — архив ZIP64, такие не читаются; книге линий ZIP64 не нужен"},
+    Shape{"the workbook is a zip archive split over several files, which is not read",
+          "книга — архив zip, разбитый на несколько файлов, такие не читаются"},
+    Shape{"the workbook lacks its part {}", "в книге нет её части {}"},
+    Shape{"the workbook has no sheet {}; its sheets are {}", "в книге нет листа {}; её листы: {}"},
+    Shape{"the workbook holds no sheet", "в книге нет ни одного листа"},
+    Shape{"the workbook names no part for its sheet {}", "в книге не названа часть с её листом {}"},
+    Shape{"a repeat count in the workbook is no number: {}", "число повторов в книге — не число: {}"},
+    Shape{"the sheet's rows and columns, repeated as it says, stand for more than {} cells, more than any sheet of "
+          "links",
+          "строки и столбцы листа с их повторами дают больше {} ячеек, больше, чем в любом листе линий"},
+    Shape{"the cell {} of {} names shared string {}, which the workbook lacks",
+          "ячейка {} части {} ссылается на общую строку {}, которой в книге нет"},
+    Shape{"the sheet holds a cell beyond column {}", "на листе есть ячейка правее столбца {}"},
+    Shape{"the sheet holds a row beyond row {}", "на листе есть строка ниже строки {}"},
+    Shape{"the file is an OpenDocument of type {}, not a spreadsheet",
+          "файл — документ OpenDocument типа {}, а не электронная таблица"},
+    Shape{"the file is a zip archive, but no workbook: it holds neither an .xlsx nor an .ods spreadsheet",
+          "файл — архив zip, но не книга: в нём нет электронной таблицы ни .xlsx, ни .ods"},
+    Shape{"the workbook is larger than 1 GiB, more than a workbook of links",
+          "книга больше 1 ГиБ, больше, чем бывает книга линий"},
+    // The page, which holds a workbook inflated whole.
+    Shape{"the workbook would inflate past {} MiB in all, more than the page holds; run tessavo-batch on it, or save "
+          "the sheet as CSV (UTF-8) and give that",
+          "книга распаковалась бы больше чем в {} МиБ, больше, чем вмещает страница; рассчитайте её программой "
+          "tessavo-batch или сохраните лист как CSV (UTF-8) и выберите его"},
+    Shape{"the page reads no compressed workbook yet; save the sheet as CSV (UTF-8) and give that",
+          "страница пока не читает сжатых книг; сохраните лист как CSV (UTF-8) и выберите его"},
+    Shape{"--encoding {} names the encoding of a CSV file, but {} is a workbook, whose text is Unicode",
+          "выбрана кодировка {} файла CSV, а {} — книга, её текст в Юникоде"},
+    Shape{"--sheet names a sheet of a workbook, but {} is CSV text", "лист выбирают в книге, а {} — текст CSV"},
+    // A row of the sheet (batch_run.cpp), after "FILE: SHEET!ROW: ".
+    Shape{"cell {} (column {}) holds the spreadsheet error {}", "в ячейке {} (столбец {}) ошибка электронной таблицы {}"},
+    Shape{"cell {} holds a value right of the header's last column, {}",
+          "в ячейке {} значение правее последнего столбца заголовка, {}"},
+};
+
+// Why a workbook is taken for cut short, after "the workbook is cut short
+// or is no zip archive: ".
+constexpr std::array kCutShortReasons = {
+    Shape{"it ends before its directory's end record", "он кончается раньше записи о конце каталога"},
+    Shape{"no end record of its directory", "в нём нет записи о конце каталога"},
+    Shape{"its directory lies past its end", "его каталог лежит за его концом"},
+    Shape{"its directory is incomplete", "его каталог неполон"},
+    Shape{"the part {} is not where its directory says", "части {} нет там, где указывает каталог"},
+    Shape{"the part {} runs past the end of the file", "часть {} выходит за конец файла"},
+};
+
+// What is wrong with one part, after "the workbook's part NAME ".
+constexpr std::array kPartFaults = {
+    Shape{"is stored as ZIP64, which is not read", "записана как ZIP64, такие не читаются"},
+    Shape{"is encrypted", "зашифрована"},
+    Shape{"is compressed by method {}; only stored and deflated parts are read",
+          "сжата методом {}; читаются только несжатые части и сжатые методом deflate"},
+    Shape{"is stored, but its two sizes differ", "не сжата, но два её размера различаются"},
+    Shape{"would inflate to {} MiB, more than the {} MiB a part may",
+          "распаковалась бы в {} МиБ, больше {} МиБ, допустимых для части"},
+    Shape{"would inflate past {} MiB, more than a part may",
+          "распаковалась бы больше чем в {} МиБ, больше, чем допустимо для части"},
+    Shape{"would inflate past the {} bytes its directory declares",
+          "распаковалась бы больше чем в {} байт, объявленных в каталоге"},
+    Shape{"would inflate the workbook past {} MiB in all, more than a workbook may",
+          "распаковала бы книгу больше чем в {} МиБ в сумме, больше, чем допустимо для книги"},
+    Shape{"inflates to {} bytes where its directory declares {}",
+          "распаковывается в {} байт, а в каталоге объявлено {}"},
+    Shape{"fails its CRC check: it is damaged", "не проходит проверку CRC: она повреждена"},
+    Shape{"is damaged: its data is no deflate stream", "повреждена: её данные — не поток deflate"},
+    Shape{"is cut short: its deflate stream stops midway", "обрезана: её поток deflate обрывается на середине"},
+    Shape{"holds a tag or text longer than 16 MiB, which no workbook writes",
+          "содержит тег или текст длиннее 16 МиБ, таких не пишет ни одна таблица"},
+    Shape{"is XML in UTF-16, which no workbook writes; only UTF-8 is read",
+          "— XML в UTF-16, такого не пишет ни одна таблица; читается только UTF-8"},
+    Shape{"is XML in {}; only UTF-8 is read", "— XML в кодировке {}; читается только UTF-8"},
+    Shape{"is cut short: an element is still open at its end", "обрезана: в её конце элемент ещё не закрыт"},
+    Shape{"is cut short inside a tag", "обрезана внутри тега"},
+    Shape{"is cut short inside an end tag", "обрезана внутри закрывающего тега"},
+    Shape{"is cut short inside a CDATA section", "обрезана внутри раздела CDATA"},
+    Shape{"is cut short inside a comment", "обрезана внутри комментария"},
+    Shape{"is cut short inside a processing instruction", "обрезана внутри инструкции обработки"},
+    Shape{"holds no XML element", "не содержит ни одного элемента XML"},
+    Shape{"holds text outside its root element", "содержит текст вне корневого элемента"},
+    Shape{"holds a CDATA section outside its root element", "содержит раздел CDATA вне корневого элемента"},
+    Shape{"holds a document type declaration (DTD), which no workbook needs; it is refused, so that no entity is "
+          "defined or fetched",
+          "содержит объявление типа документа (DTD), оно не нужно ни одной книге; оно отвергнуто, чтобы ни одна "
+          "сущность не была определена или загружена"},
+    Shape{"holds a markup declaration, which no workbook needs", "содержит объявление разметки, оно не нужно ни одной книге"},
+    Shape{"holds an XML declaration after its start", "содержит объявление XML не в начале"},
+    Shape{"holds a malformed XML declaration", "содержит неправильное объявление XML"},
+    Shape{"holds a second root element", "содержит второй корневой элемент"},
+    Shape{"nests its elements deeper than {}", "вкладывает элементы глубже {} уровней"},
+    Shape{"holds a tag without a name", "содержит тег без имени"},
+    Shape{"holds a malformed attribute in <{}>", "содержит неправильный атрибут в <{}>"},
+    Shape{"holds an attribute without quotes in <{}>", "содержит атрибут без кавычек в <{}>"},
+    Shape{"holds an attribute never closed in <{}>", "содержит незакрытый атрибут в <{}>"},
+    Shape{"closes the element </{}> that is not open", "закрывает элемент </{}>, который не открыт"},
+    Shape{"uses the namespace prefix {}, which is bound to no namespace",
+          "использует префикс {}, не связанный ни с одним пространством имён"},
+    Shape{"holds '<' inside an attribute value", "содержит «<» внутри значения атрибута"},
+    Shape{"holds a '&' that begins no reference", "содержит «&», с которого не начинается ссылка"},
+    Shape{"holds the character reference &{}; to no XML character",
+          "содержит ссылку на символ &{};, которая не указывает на символ XML"},
+    Shape{"holds the entity &{}; which XML does not define; a workbook's XML defines no entity, and none is expanded",
+          "содержит сущность &{};, которую XML не определяет; XML книги не определяет сущностей, и ни одна не "
+          "раскрывается"},
+    Shape{"holds a row numbered {} after row {}", "содержит строку с номером {} после строки {}"},
+    Shape{"holds a row beyond row {}", "содержит строку ниже строки {}"},
+    Shape{"holds the cell {} in row {}", "содержит ячейку {} в строке {}"},
+    Shape{"holds a cell beyond column {}", "содержит ячейку правее столбца {}"},
+};
+
 // The hints after a header that is no text.
 constexpr std::array kHints = {
     Shape{"the file begins with the byte order mark of {}: name it with --encoding {}",
@@ -158,6 +273,22 @@ std::optional<std::string> ByShapes(std::string_view text, const auto& shapes) {
     if (const auto parts = Match(text, shape.english)) return Fill(shape.russian, *parts);
   }
   return std::nullopt;
+}
+
+// A workbook's fault in Russian, or nothing when it is of no shape here.
+std::optional<std::string> WorkbookMessage(std::string_view text) {
+  if (const auto parts = Match(text, "the workbook is cut short or is no zip archive: {}")) {
+    if (const auto reason = ByShapes((*parts)[0], kCutShortReasons))
+      return "книга обрезана или это не архив zip: " + *reason;
+  }
+  constexpr std::string_view kPart = "the workbook's part ";
+  if (text.starts_with(kPart)) {
+    for (const Shape& fault : kPartFaults) {
+      if (const auto parts = Match(text, std::string(kPart) + "{} " + std::string(fault.english)))
+        return "часть книги " + Fill(std::string("{} ") + std::string(fault.russian), *parts);
+    }
+  }
+  return ByShapes(text, kWorkbookMessages);
 }
 
 std::string Cause(std::string_view cause) {
@@ -205,6 +336,7 @@ std::optional<std::string> Message(std::string_view text) {
              "; выберите другую кодировку результатов (в UTF-8 есть любой символ)";
   }
   if (auto message = ByShapes(text, kMessages)) return message;
+  if (auto message = WorkbookMessage(text)) return message;
   // A row's problem, as the report names it (without its "строка N: ").
   const std::string row = RussianRowProblem(0, text);
   constexpr std::string_view kRowPrefix = "строка 0: ";

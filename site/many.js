@@ -1,4 +1,5 @@
-// The page many.html: the batch over a CSV file the user chooses, in a Web
+// The page many.html: the batch over a CSV file or a workbook (.xlsx,
+// .ods: known by its content, as the program knows it) the user chooses, in a Web
 // Worker (batch_worker.js, the batch's WebAssembly module), with the
 // results, the report and the program's messages shown here when it ends.
 //
@@ -128,6 +129,8 @@
         delimiter: $('delimiter').value,
         decimalMark: $('mark').value,
         encoding: $('encoding').value,
+        // A workbook's sheet; the worker leaves it out for a CSV file.
+        sheet: $('sheet').value.trim(),
       },
       announceAt: performance.now() + FIRST_ANNOUNCEMENT,
     };

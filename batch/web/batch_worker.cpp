@@ -20,6 +20,32 @@ EM_JS(void, TellMessages, (const char* text, const char* russian), {
   Module['messages'](UTF8ToString(text), UTF8ToString(russian));
 });
 
+int Run(const char* input_name, const char* format, const char* delimiter, const char* decimal_mark,
+        const char* encoding, const char* sheet, std::ostream& messages) {
+  batch::Options options;
+  options.input = input_name;
+  options.output = "results";
+  options.report = "report";
+  options.format = std::string(format) == "json" ? batch::OutputFormat::Json : batch::OutputFormat::Csv;
+  if (std::string(format) == "both") options.json_also = "results-json";
+  if (*delimiter != '\0') options.delimiter = *delimiter;
+  if (*decimal_mark != '\0') options.decimal_mark = *decimal_mark;
+  options.encoding = encoding;
+  options.sheet = sheet;
+  options.jobs = 1;
+  options.on_progress = [](std::uint64_t rows, std::uint64_t bytes) {
+    TellProgress(static_cast<double>(rows), static_cast<double>(bytes));
+  };
+
+  return batch::RunBatch(options, messages);
+}
+
+// A workbook refused before the run, as RunBatch reports one it cannot read.
+int Refuse(const char* input_name, const char* refusal, std::ostream& messages) {
+  messages << "tessavo-batch: " << input_name << ": " << refusal << "\n";
+  return batch::kInputMalformed;
+}
+
 }  // namespace
 
 extern "C" {
@@ -31,25 +57,16 @@ extern "C" {
 // "results" and as JSON to "results-json" from the one run. An empty
 // `delimiter` or `decimal_mark` is left to the program (detected from the
 // header; the browser's language), an empty `encoding` is UTF-8 (or what a
-// byte order mark names).
+// byte order mark names). `sheet` is a workbook's sheet by name or number
+// (empty for the first). `refusal` is what the worker's script found wrong
+// with a workbook as it inflated its parts (inflate_workbook.js): the run
+// then refuses it as the program refuses a workbook it cannot read, in the
+// same words, with nothing written.
 EMSCRIPTEN_KEEPALIVE int RunWebBatch(const char* input_name, const char* format, const char* delimiter, const char* decimal_mark,
-                                     const char* encoding) {
-  batch::Options options;
-  options.input = input_name;
-  options.output = "results";
-  options.report = "report";
-  options.format = std::string(format) == "json" ? batch::OutputFormat::Json : batch::OutputFormat::Csv;
-  if (std::string(format) == "both") options.json_also = "results-json";
-  if (*delimiter != '\0') options.delimiter = *delimiter;
-  if (*decimal_mark != '\0') options.decimal_mark = *decimal_mark;
-  options.encoding = encoding;
-  options.jobs = 1;
-  options.on_progress = [](std::uint64_t rows, std::uint64_t bytes) {
-    TellProgress(static_cast<double>(rows), static_cast<double>(bytes));
-  };
-
+                                     const char* encoding, const char* sheet, const char* refusal) {
   std::ostringstream messages;
-  const int status = batch::RunBatch(options, messages);
+  const int status = *refusal != '\0' ? Refuse(input_name, refusal, messages)
+                                      : Run(input_name, format, delimiter, decimal_mark, encoding, sheet, messages);
   // The page is Russian: each line in Russian beside the program's own.
   std::string russian;
   std::istringstream lines(messages.str());

@@ -1,7 +1,9 @@
 // The batch's Web Worker, after emscripten's module (linked in with
 // --extern-post-js): it loads the module once, then runs the batch for each
-// {file, format, delimiter, decimalMark, encoding} the page posts, one at a
-// time. It posts
+// {file, format, delimiter, decimalMark, encoding, sheet} the page posts,
+// one at a time. A workbook's deflated parts are inflated first
+// (inflate_workbook.js, linked in before the module), since the module
+// has no inflater of its own. It posts
 //   {type: 'ready'} once the module can run,
 //   {type: 'progress', rows, bytes} now and then during a run,
 //   {type: 'done', status, messages, results, resultsJson, report,
@@ -116,19 +118,40 @@
     },
   };
 
+  // Whether the file begins as a zip archive does, as the program knows a
+  // workbook (workbook_reader.cpp's LooksLikeZip).
+  function looksLikeZip(file) {
+    try {
+      const head = new Uint8Array(new FileReaderSync().readAsArrayBuffer(file.slice(0, 4)));
+      return head.length === 4 && head[0] === 0x50 && head[1] === 0x4b && head[2] === 3 && head[3] === 4;
+    } catch (error) {
+      return false;  // the run finds it unreadable and says so
+    }
+  }
+
   createBatchModule(hooks).then((Module) => {
-    const runBatch = Module.cwrap('RunWebBatch', 'number', ['string', 'string', 'string', 'string', 'string']);
-    self.onmessage = (event) => {
+    const runBatch = Module.cwrap('RunWebBatch', 'number',
+                                  ['string', 'string', 'string', 'string', 'string', 'string', 'string']);
+    self.onmessage = async (event) => {
       const run = event.data;
       closed = {};
       messages = '';
       russianMessages = '';
-      progressAt = performance.now();
       format = run.format === 'json' || run.format === 'both' ? run.format : 'csv';
-      runFile = run.file;
       let status;
       try {
-        status = runBatch(run.file.name, format, run.delimiter || '', run.decimalMark || '', run.encoding || '');
+        // The sheet is a workbook's; a CSV file is run without one.
+        const workbook = looksLikeZip(run.file);
+        let refusal = '';
+        runFile = run.file;
+        if (workbook) {
+          const inflated = await inflateWorkbook(run.file);
+          refusal = inflated.refusal;
+          runFile = inflated.file;
+        }
+        progressAt = performance.now();
+        status = runBatch(run.file.name, format, run.delimiter || '', run.decimalMark || '', run.encoding || '',
+                          workbook ? run.sheet || '' : '', refusal);
       } catch (error) {
         postMessage({ type: 'failed', message: String(error) });
         return;

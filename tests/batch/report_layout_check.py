@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The report page as a user opens it: headless Chromium at 1,600 pixels wide.
+"""The report page as a user opens it: headless Chromium at 1,600 pixels
+wide, and again at 1,280 (a laptop's window).
 
 Runs tessavo-batch over small inputs made here, opens each report from disk
 in Debian's chromium through chromedriver (python3-selenium), saves a
@@ -12,7 +13,10 @@ screenshot of each into OUT_DIR and checks, from the page's DOM:
   - no English reaches the page, malformed rows included (the users' own
     texts aside);
   - past 2,000 links the page shows a histogram of all balances, says so
-    at its top, and draws the worst rows only.
+    at its top, and draws the worst rows only;
+  - at 1,280 pixels every cell of the table can be seen: scrolled into view
+    (the page down, the table's own box sideways, step by step), the
+    centre of each cell hits that cell, never one laid over it.
 
     report_layout_check.py PROGRAM OUT_DIR
 
@@ -30,6 +34,7 @@ import chromium  # noqa: E402
 from checks import Checks, skip  # noqa: E402
 
 WIDTH = 1600
+NARROW = 1280
 
 HEADER = "link;site;comment;tx_power;rx_sensitivity;trunk_count;fusion_count;connector_count"
 WIDE_HEADER = "link;site_a;site_b;owner;cable;route;comment;tx_power;rx_sensitivity;trunk_count;fusion_count;connector_count"
@@ -130,6 +135,56 @@ return {viewport: document.documentElement.clientWidth, charts: charts, verdicts
 """
 
 
+# Every cell of the table hit-tested at its centre, row by row scrolled
+# into the window and the table's box scrolled sideways by half its width
+# at a time: what lies over a cell's centre there. A cell whose centre is
+# outside the window or the table's box at a step is not tested at that
+# step; every cell must be seen uncovered at one step at least.
+HIT_TEST = r"""
+const table = document.querySelector('table');
+const box = table.getBoundingClientRect();
+const name = c => {
+  const head = table.rows[0].cells[c.cellIndex];
+  return 'row ' + c.parentElement.rowIndex + ', column ' + (head ? head.textContent.trim() : c.cellIndex + 1);
+};
+const steps = [];
+const most = table.scrollWidth - table.clientWidth;
+for (let x = 0; ; x += Math.max(1, table.clientWidth / 2)) {
+  steps.push(Math.min(x, most));
+  if (x >= most) break;
+}
+const covered = [];
+const seen = new Set();
+let cells = 0;
+for (const row of table.rows) {
+  cells += row.cells.length;
+  row.scrollIntoView({block: 'center'});
+  for (const x of steps) {
+    table.scrollLeft = x;
+    const top = Math.max(0, table.getBoundingClientRect().top);
+    const left = Math.max(0, table.getBoundingClientRect().left);
+    const right = Math.min(document.documentElement.clientWidth, table.getBoundingClientRect().left + table.clientWidth);
+    const bottom = document.documentElement.clientHeight;
+    for (const cell of row.cells) {
+      const r = cell.getBoundingClientRect();
+      const cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+      if (cx < left || cx >= right || cy < top || cy >= bottom) continue;
+      const hit = document.elementFromPoint(cx, cy);
+      const owner = hit && hit.closest('td, th');
+      if (owner === cell) {
+        seen.add(cell);
+      } else if (owner) {
+        covered.push(name(cell) + ' under ' + name(owner) +
+                     (getComputedStyle(owner).position === 'sticky' ? ' (sticky)' : '') + ' at scroll ' + Math.round(x));
+      }
+    }
+  }
+}
+return {cells: cells, seen: seen.size, covered: covered, scrolls: steps.length > 1,
+        viewport: document.documentElement.clientWidth};
+"""
+
+
 def overlap(a, b):
     """Whether two boxes (left, top, right, bottom) share any area."""
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
@@ -166,6 +221,13 @@ def main():
             browser.driver.get("file://" + path)  # returns once the page has loaded
             browser.driver.save_screenshot(os.path.join(out_dir, name + ".png"))
             facts[name] = browser.driver.execute_script(PAGE_FACTS, powers)
+    narrow = {}
+    with chromium.Chromium(width=NARROW, height=1000, extra=("--lang=ru", "--hide-scrollbars"),
+                           prefix="report-layout-chromium-") as browser:
+        for name, path in reports.items():
+            browser.driver.get("file://" + path)
+            browser.driver.save_screenshot(os.path.join(out_dir, f"{name}-{NARROW}.png"))
+            narrow[name] = browser.driver.execute_script(HIT_TEST)
 
     for name, page in facts.items():
         outside = [c["name"] or "histogram" for c in page["charts"]
@@ -178,6 +240,12 @@ def main():
                      f"{hidden} outside, {overlapped} under a chart")
         latin = sorted(set(re.findall(r"[A-Za-z]+", page["text"])) - ALLOWED_LATIN)
         checks.check(f"{name}: no English on the page", not latin, " ".join(latin[:12]))
+
+    for name, page in narrow.items():
+        checks.check(f"{name}: at {page['viewport']} pixels no cell lies under another",
+                     not page["covered"], f"{len(page['covered'])} covered: " + "; ".join(page["covered"][:6]))
+        checks.check(f"{name}: at {page['viewport']} pixels every cell can be seen", page["seen"] == page["cells"],
+                     f"{page['cells'] - page['seen']} of {page['cells']} cells never seen")
 
     long_text = facts["long-text"]
     checks.check("long-text: a cut text keeps its whole self on hover",

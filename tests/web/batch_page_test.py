@@ -143,7 +143,8 @@ def check_dropped_koi8r(driver):
     batch_session.wait_state(driver, "done")
     offered = batch_session.downloads(driver)
     assert "кольцо-results.csv" in offered, offered
-    rows = batch_session.blob_bytes(driver, offered["кольцо-results.csv"]).decode("utf-8").splitlines()
+    # The results in the input's encoding, as the program writes them.
+    rows = batch_session.blob_bytes(driver, offered["кольцо-results.csv"]).decode("koi8-r").splitlines()
     assert rows[0].split(";")[0] == "пролёт" and rows[1].startswith("Узел 1;0;"), rows
 
 
@@ -190,7 +191,7 @@ def check_keyboard(driver, server, shared):
     driver.find_element("id", "file").send_keys(os.path.join(shared, "inputs", "ordinary_links.csv"))
     assert batch_session.focused(driver) == "file", batch_session.focused(driver)
     passed += batch_session.tab_to(driver, "start")
-    assert passed == ["./", "file", "delimiter", "mark", "encoding", "start"], passed
+    assert passed == ["./", "file", "delimiter", "mark", "encoding", "sheet", "start"], passed
     batch_session.press(driver, Keys.ENTER)
     batch_session.wait_state(driver, "done")
     assert batch_session.focused(driver) == "results-title", batch_session.focused(driver)
@@ -217,7 +218,7 @@ def accessible_names(driver, controls):
 
 def check_accessible_names(driver):
     """Each control the user works has a name a screen reader reads."""
-    controls = ["file", "delimiter", "mark", "encoding", "start", "cancel", "progress", "report"]
+    controls = ["file", "delimiter", "mark", "encoding", "sheet", "start", "cancel", "progress", "report"]
     names = accessible_names(driver, controls)
     missing = [element_id for element_id, name in names.items() if not name]
     assert not missing, f"controls without an accessible name: {missing} ({names})"

@@ -22,9 +22,16 @@ def choose(driver, path, options=None):
     """Chooses the file at PATH through the file input, and the options
     (select id -> value; an option not named is set back to its first)."""
     driver.find_element(By.ID, "file").send_keys(path)
+    choose_options(driver, options)
+
+
+def choose_options(driver, options=None):
+    """Sets the options (select id -> value; an option not named is set
+    back to its first) and empties the sheet's field."""
     options = options or {}
     for select in ("delimiter", "mark", "encoding"):
         Select(driver.find_element(By.ID, select)).select_by_value(options.get(select, ""))
+    driver.find_element(By.ID, "sheet").clear()
 
 
 def backend_node(driver, element_id):

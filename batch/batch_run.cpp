@@ -161,11 +161,11 @@ class Run final : public CsvRecordSink {
  public:
   // `source` is null for a workbook, which holds no text of an encoding.
   Run(const Options& options, char delimiter, std::ostream& diagnostics, InputFile& input, const TextSource* source,
-      OutputFile& output, OutputFile* report, OutputFile* json_also)
+      OutputFile& output, OutputFile* report, OutputFile* json_also, OutputFile* xlsx_also)
       : options_(options), delimiter_(delimiter), encoding_(source != nullptr ? source->Name() : "UTF-8"),
         source_(source),
         diagnostics_(diagnostics), input_(input), output_(output),
-        report_file_(report), json_also_file_(json_also), progress_(stderr, options.progress, input.Size()),
+        report_file_(report), json_also_file_(json_also), xlsx_also_file_(xlsx_also), progress_(stderr, options.progress, input.Size()),
         chunk_rows_(report != nullptr ? std::min(options.chunk_rows, kReportChunkRows) : options.chunk_rows) {}
 
   // A field that is not valid text (in the input's encoding) is kept with
@@ -262,6 +262,18 @@ class Run final : public CsvRecordSink {
       json_also_->End(tally_.rows > 0, end);
       json_also_file_->Write(end);
     }
+    if (also_workbook_ && !also_workbook_->Dropped()) {
+      try {
+        also_workbook_->Finish();
+        if (also_workbook_->CutCells() > 0)
+          diagnostics_ << "tessavo-batch: warning: " << also_workbook_->CutCells()
+                       << " cells of the workbook were cut to the " << kMaxCellCharacters
+                       << " characters a spreadsheet's cell holds; CSV keeps them whole\n";
+      } catch (const IoError&) {
+        // Only a zip past 4 GiB: Deliver has kept the sheet below it.
+        DropWorkbookAlso("its sheet would hold more than the 4 GiB its zip file (without ZIP64) holds");
+      }
+    }
     if (report_) {
       end.clear();
       page_->End(tally_, budget::DecimalMark(), end);
@@ -288,6 +300,9 @@ class Run final : public CsvRecordSink {
   }
 
   const Tally& tally() const { return tally_; }
+  // Whether the workbook beside the results was written whole (and is to
+  // be put in place); false when none was asked for or it was left out.
+  bool WroteWorkbookAlso() const { return also_workbook_ && !also_workbook_->Dropped(); }
   bool started() const { return layout_ != nullptr; }
   const Layout* layout() const { return layout_.get(); }
   void SetSheet(std::string_view name) { sheet_ = name; }
@@ -330,6 +345,10 @@ class Run final : public CsvRecordSink {
       format_ = std::make_unique<CsvFormat>(*layout_, delimiter_);
     }
     if (json_also_file_ != nullptr) json_also_ = std::make_unique<JsonFormat>(*layout_);
+    if (xlsx_also_file_ != nullptr)
+      also_workbook_ = std::make_unique<XlsxWorkbook>(
+          *layout_, budget::DecimalMark(), workers, options_.xlsx_also,
+          [this](std::string_view bytes) { xlsx_also_file_->Write(bytes); }, &Chunk::xlsx_output);
     if (report_file_ != nullptr) {
       report_ = std::make_unique<HtmlReport>(*layout_, input_.Name());
       page_ = std::make_unique<ReportPage>(*report_);
@@ -353,13 +372,18 @@ class Run final : public CsvRecordSink {
         workers,
         [this](Chunk& chunk, std::size_t worker) {
           const RowFormat& format = workbook_ ? workbook_->Format(worker) : *format_;
-          ProcessChunk(chunk, *layout_, format, json_also_.get(), report_.get(), scratch_[worker]);
+          // A workbook beside the results that was left out is no longer made.
+          XlsxWorkbook* also = also_workbook_ && !also_workbook_->Dropped() ? also_workbook_.get() : nullptr;
+          ProcessChunk(chunk, *layout_, format, json_also_.get(), report_.get(), scratch_[worker],
+                       also != nullptr ? &also->Format(worker) : nullptr);
           if (workbook_) workbook_->Pack(chunk, worker);
+          if (also != nullptr) also->Pack(chunk, worker);
         },
         [this](Chunk& chunk) {
           if (workbook_) workbook_->Deliver(chunk);
           else output_.Write(chunk.output);
           if (json_also_) json_also_file_->Write(chunk.json_output);
+          DeliverWorkbookAlso(chunk);
           if (page_) page_->Add(chunk.report);
           tally_ += chunk.tally;
           NameRows(chunk);
@@ -389,6 +413,27 @@ class Run final : public CsvRecordSink {
     std::string out;
     encoder_->Encode(text, out);
     return out;
+  }
+
+  // A chunk into the workbook beside the results, unless it was left out.
+  // A worker that saw it before it was left out may have made the chunk's
+  // piece; that piece is then dropped with the rest.
+  void DeliverWorkbookAlso(const Chunk& chunk) {
+    if (!also_workbook_ || also_workbook_->Dropped()) return;
+    try {
+      also_workbook_->Deliver(chunk);
+    } catch (const SheetFull& full) {
+      DropWorkbookAlso(full.reason);
+    }
+  }
+
+  // The workbook beside the results cannot be written: the results that
+  // can still are, so a long input loses its workbook and nothing more.
+  void DropWorkbookAlso(const std::string& reason) {
+    also_workbook_->Drop();
+    progress_.Clear();
+    diagnostics_ << "tessavo-batch: warning: the workbook beside the results is left out: " << reason
+                 << "; the other results hold every row\n";
   }
 
   // The output as the workbook's messages name it.
@@ -504,12 +549,14 @@ class Run final : public CsvRecordSink {
   OutputFile& output_;
   OutputFile* report_file_;
   OutputFile* json_also_file_;
+  OutputFile* xlsx_also_file_;
   Progress progress_;
   std::size_t chunk_rows_;
   std::unique_ptr<Layout> layout_;
   std::unique_ptr<RowFormat> format_;     // CSV or JSON rows, written as they come
   std::unique_ptr<XlsxWorkbook> workbook_;  // or the workbook, written at the end
   std::unique_ptr<RowFormat> json_also_;  // the rows also as JSON, when asked for
+  std::unique_ptr<XlsxWorkbook> also_workbook_;  // the rows also as a workbook, when asked for
   std::unique_ptr<HtmlReport> report_;
   std::unique_ptr<ReportPage> page_;  // written whole at the end
   std::vector<RowScratch> scratch_;
@@ -681,6 +728,19 @@ void RefuseOverlappingJson(const InputFile& input, const Options& options) {
     throw IoError("the JSON rows " + options.json_also + " name the input or another output; write them elsewhere");
 }
 
+// The rows also as a workbook (the page's, when its user asks): a file of
+// its own, like the JSON rows.
+void RefuseOverlappingWorkbookAlso(const InputFile& input, const Options& options) {
+  if (options.xlsx_also.empty()) return;
+  const std::optional<FileIdentity> in = input.Identity();
+  const std::optional<FileIdentity> xlsx = RegularFileAt(options.xlsx_also);
+  if ((in && xlsx && *in == *xlsx) || NamesStandardOutput(options.xlsx_also) ||
+      NameOneFile(options.xlsx_also, options.output) ||
+      (!options.report.empty() && NameOneFile(options.xlsx_also, options.report)) ||
+      (!options.json_also.empty() && NameOneFile(options.xlsx_also, options.json_also)))
+    throw IoError("the workbook " + options.xlsx_also + " names the input or another output; write it elsewhere");
+}
+
 }  // namespace
 
 int RunBatch(const Options& options, std::ostream& diagnostics) {
@@ -694,11 +754,13 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
   std::unique_ptr<OutputFile> output;
   std::unique_ptr<OutputFile> report;
   std::unique_ptr<OutputFile> json_also;
+  std::unique_ptr<OutputFile> xlsx_also;
   std::unique_ptr<Run> run;
   try {
     input = std::make_unique<InputFile>(options.input);
     RefuseOverlappingFiles(*input, options);
     RefuseOverlappingJson(*input, options);
+    RefuseOverlappingWorkbookAlso(*input, options);
     // A workbook is known by its first bytes, whatever its name.
     std::string first_bytes(4, '\0');
     std::size_t sniffed = 0;
@@ -716,11 +778,12 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
       output = std::make_unique<OutputFile>(options.output);
       if (!options.report.empty()) report = std::make_unique<OutputFile>(options.report);
       if (!options.json_also.empty()) json_also = std::make_unique<OutputFile>(options.json_also);
+      if (!options.xlsx_also.empty()) xlsx_also = std::make_unique<OutputFile>(options.xlsx_also);
       // A workbook has no delimiter of its own; the CSV written from it
       // takes the one a spreadsheet of the same decimal mark expects.
       const char delimiter = options.delimiter ? *options.delimiter : budget::DecimalMark() == ',' ? ';' : ',';
       run = std::make_unique<Run>(options, delimiter, diagnostics, *input, nullptr, *output, report.get(),
-                                  json_also.get());
+                                  json_also.get(), xlsx_also.get());
       // A workbook's text is Unicode: its CSV results are UTF-8, as a CSV
       // input's would be, unless --output-encoding names another.
       if (options.format == OutputFormat::Csv && !output->Console()) {
@@ -738,6 +801,8 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
       run->Finish();
       output->Close();
       if (json_also) json_also->Close();
+      // A workbook left out is never put in place, and an old one stays.
+      if (run->WroteWorkbookAlso()) xlsx_also->Close();
       if (report) report->Close();
       return StatusOf(run->tally(), false);
     }
@@ -747,6 +812,7 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     output = std::make_unique<OutputFile>(options.output);
     if (!options.report.empty()) report = std::make_unique<OutputFile>(options.report);
     if (!options.json_also.empty()) json_also = std::make_unique<OutputFile>(options.json_also);
+    if (!options.xlsx_also.empty()) xlsx_also = std::make_unique<OutputFile>(options.xlsx_also);
 
     // The head of the input, up to the end of the header line (the first
     // non-blank one after a `sep=` line), names the delimiter.
@@ -766,7 +832,7 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     if (sep) first.remove_prefix(sep->length);
     const char delimiter = options.delimiter ? *options.delimiter : sep ? sep->delimiter : DetectDelimiter(first);
     run = std::make_unique<Run>(options, delimiter, diagnostics, *input, &source, *output, report.get(),
-                                json_also.get());
+                                json_also.get(), xlsx_also.get());
     // Only CSV follows the input; a Windows console is written characters.
     if (options.format == OutputFormat::Csv && !output->Console()) {
       const ResultEncoding written =
@@ -800,6 +866,7 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     if (!run->started()) return kInputMalformed;
     output->Close();
     if (json_also) json_also->Close();
+    if (run->WroteWorkbookAlso()) xlsx_also->Close();
     if (report) report->Close();
     return StatusOf(run->tally(), cut_short);
   } catch (const HeaderError& error) {

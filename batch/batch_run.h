@@ -19,6 +19,12 @@ struct Options {
   std::string output = "-";  // a path, or "-" for standard output
   std::string report;        // the report page's path; empty for none
   std::string json_also;     // the result rows also as JSON to this path, from the same run; empty for none
+  // The result rows also as a workbook (xlsx_workbook.h) to this path, from
+  // the same run; empty for none. Past the rows a sheet holds it is left
+  // out with a warning, and the rest of the run goes on. The browser's page
+  // asks for it; the command line has no option for it (-o NAME.xlsx
+  // writes a workbook, a run of its own).
+  std::string xlsx_also;
   OutputFormat format = OutputFormat::Csv;
   std::optional<char> delimiter;     // empty: detected from the header
   std::optional<char> decimal_mark;  // empty: from the locale, as the window reads it

@@ -62,6 +62,7 @@ struct Chunk {
   // Filled by the worker.
   std::string output;
   std::string json_output;  // the same rows as JSON, when the run writes them too
+  std::string xlsx_output;  // the same rows as a sheet's XML (then packed), when the run writes a workbook too
   ReportPart report;
   Tally tally;
   // The malformed and failing rows, in input order; failing ones up to a
@@ -75,6 +76,7 @@ struct Chunk {
     size = 0;
     output.clear();
     json_output.clear();
+    xlsx_output.clear();
     report.clear();
     tally = {};
     messages.clear();

@@ -103,7 +103,7 @@ void FillTexts(const Chunk& chunk, const Chunk::Entry& entry, const Layout& layo
 }
 
 void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const RowFormat* json_also,
-                  const HtmlReport* report, RowScratch& scratch) {
+                  const HtmlReport* report, RowScratch& scratch, const RowFormat* xlsx_also) {
   const bool checked = scratch.encoder && !scratch.encoder->HoldsEverything();
   for (std::size_t i = 0; i < chunk.size; ++i) {
     Chunk::Entry& entry = chunk.entries[i];
@@ -135,6 +135,7 @@ void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, c
     if (scratch.encoder) WriteEncoded(row, unwritable.has_value(), layout, format, scratch, chunk.output);
     else format.Row(row, chunk.output);
     if (json_also != nullptr) json_also->Row(row, chunk.json_output);
+    if (xlsx_also != nullptr) xlsx_also->Row(row, chunk.xlsx_output);
     if (report != nullptr) report->Row(row, scratch.texts, chunk.report);
   }
 }

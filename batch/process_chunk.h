@@ -42,11 +42,12 @@ std::string UnwritableMessage(std::string_view column, char32_t code_point, cons
 
 // Runs each row of the chunk and fills its output, report, tally and the
 // messages of its malformed and failing rows. `json_also` (the rows also as
-// JSON, into json_output) and `report` may be null. With an encoder in
+// JSON, into json_output), `report` and `xlsx_also` (the rows also as a
+// sheet's XML, into xlsx_output) may be null. With an encoder in
 // `scratch` the output is written in its encoding, and a row whose own
 // columns hold a character it cannot hold is refused as malformed, the
 // cells it cannot hold written empty.
 void ProcessChunk(Chunk& chunk, const Layout& layout, const RowFormat& format, const RowFormat* json_also,
-                  const HtmlReport* report, RowScratch& scratch);
+                  const HtmlReport* report, RowScratch& scratch, const RowFormat* xlsx_also = nullptr);
 
 }  // namespace batch

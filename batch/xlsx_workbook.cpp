@@ -100,22 +100,25 @@ double XlsxColumnWidth(std::uint32_t characters) {
   return std::clamp<double>(static_cast<double>(characters) + 2, 4, 80);
 }
 
-XlsxWorkbook::XlsxWorkbook(const Layout& layout, char decimal_mark, std::size_t workers, std::string name, Sink sink)
-    : layout_(layout), name_(std::move(name)), sink_(std::move(sink)), scratch_(std::max<std::size_t>(workers, 1)) {
+XlsxWorkbook::XlsxWorkbook(const Layout& layout, char decimal_mark, std::size_t workers, std::string name, Sink sink,
+                           std::string Chunk::* rows)
+    : layout_(layout), name_(std::move(name)), sink_(std::move(sink)), chunk_rows_(rows),
+      scratch_(std::max<std::size_t>(workers, 1)) {
   rows_.reserve(scratch_.size());
   for (std::size_t w = 0; w < scratch_.size(); ++w) rows_.emplace_back(layout, decimal_mark);
   AppendHeaderRow(layout_, header_row_, widths_);
 }
 
 void XlsxWorkbook::Pack(Chunk& chunk, std::size_t worker) {
+  std::string& rows = chunk.*chunk_rows_;
   Piece piece;
-  piece.size = chunk.output.size();
-  piece.crc = Crc32(0, chunk.output);
+  piece.size = rows.size();
+  piece.crc = Crc32(0, rows);
   std::string& compressed = scratch_[worker];
   compressed.clear();
-  CompressPiece(chunk.output, compressed);
+  CompressPiece(rows, compressed);
   // The XML's room stays with the worker for its next chunk.
-  chunk.output.swap(compressed);
+  rows.swap(compressed);
   piece.widths = rows_[worker].TakeWidths();
   piece.cut_cells = rows_[worker].TakeCutCells();
   const std::lock_guard lock(mutex_);
@@ -131,18 +134,27 @@ void XlsxWorkbook::Deliver(const Chunk& chunk) {
   }
   rows_delivered_ += chunk.size;
   if (rows_delivered_ > kMaxDataRows)
-    throw IoError("the workbook " + name_ + " cannot hold more than 1,048,575 rows below its header, the most a " +
-                  "sheet has; the input has more: write them as CSV (-f csv), or split the input");
+    throw SheetFull("the workbook " + name_ + " cannot hold more than 1,048,575 rows below its header, the most a " +
+                        "sheet has; the input has more: write them as CSV (-f csv), or split the input",
+                    "the input has more than the 1,048,575 rows a sheet holds below its header");
   // The head and the rest of the file are small beside this.
   if (body_size_ + piece.size > ZipWriter::kMaxSize - (std::uint64_t{1} << 24))
-    throw IoError("the workbook " + name_ + " would hold more than 4 GiB of sheet, which its zip file " +
-                  "(without ZIP64) cannot: write the rows as CSV (-f csv), or split the input");
+    throw SheetFull("the workbook " + name_ + " would hold more than 4 GiB of sheet, which its zip file " +
+                        "(without ZIP64) cannot: write the rows as CSV (-f csv), or split the input",
+                    "its sheet would hold more than the 4 GiB its zip file (without ZIP64) holds");
   body_crc_ = Crc32Combine(body_crc_, piece.crc, piece.size);
   body_size_ += piece.size;
-  body_.append(chunk.output);
+  body_.append(chunk.*chunk_rows_);
   for (std::size_t i = 0; i < widths_.size() && i < piece.widths.size(); ++i)
     widths_[i] = std::max(widths_[i], piece.widths[i]);
   cut_cells_ += piece.cut_cells;
+}
+
+void XlsxWorkbook::Drop() {
+  dropped_.store(true, std::memory_order_relaxed);
+  std::string().swap(body_);
+  const std::lock_guard lock(mutex_);
+  packed_.clear();
 }
 
 std::string XlsxWorkbook::SheetHead() const {

@@ -9,6 +9,7 @@
 // (about an eleventh of their XML, some 30 bytes a link), not with the XML.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,10 +20,21 @@
 #include <vector>
 
 #include "batch/chunk.h"
+#include "batch/files.h"
 #include "batch/header.h"
 #include "batch/xlsx_format.h"
 
 namespace batch {
+
+// A sheet that cannot take the next chunk: past the rows a sheet holds, or
+// past what its zip file holds. `what()` is the whole message for a
+// workbook that is the run's output; `reason` says why alone, for a
+// workbook written beside other results, which is left out instead.
+class SheetFull : public IoError {
+ public:
+  SheetFull(const std::string& message, std::string reason) : IoError(message), reason(std::move(reason)) {}
+  std::string reason;
+};
 
 class XlsxWorkbook {
  public:
@@ -33,19 +45,29 @@ class XlsxWorkbook {
   static constexpr std::string_view kSheetName = "results";
 
   // `name` is the output as messages name it; `sink` receives the file's
-  // bytes, all at Finish.
-  XlsxWorkbook(const Layout& layout, char decimal_mark, std::size_t workers, std::string name, Sink sink);
+  // bytes, all at Finish. `rows` is the chunk's buffer the workers write
+  // this workbook's rows into: the output's own, or xlsx_output for a
+  // workbook written beside other results.
+  XlsxWorkbook(const Layout& layout, char decimal_mark, std::size_t workers, std::string name, Sink sink,
+               std::string Chunk::* rows = &Chunk::output);
 
   // The rows' format of one worker, numbered from 0.
   const RowFormat& Format(std::size_t worker) const { return rows_[worker]; }
 
-  // On the worker, once its rows are in chunk.output: replaces them with
-  // their deflate piece and keeps what the delivery needs of them.
+  // On the worker, once its rows are in the chunk's buffer: replaces them
+  // with their deflate piece and keeps what the delivery needs of them.
   void Pack(Chunk& chunk, std::size_t worker);
 
-  // On the delivering thread, the chunks in input order. Throws IoError
+  // On the delivering thread, the chunks in input order. Throws SheetFull
   // past kMaxDataRows rows or 4 GiB of sheet: nothing has been written.
   void Deliver(const Chunk& chunk);
+
+  // Gives the workbook up, on the delivering thread, after Deliver threw:
+  // its rows are freed, and the workers, which ask Dropped before they
+  // format a chunk, stop making more. Nothing is delivered or finished
+  // after it.
+  void Drop();
+  bool Dropped() const { return dropped_.load(std::memory_order_relaxed); }
 
   // Writes the whole file to the sink. Throws IoError when it is larger
   // than a zip without ZIP64 holds.
@@ -67,6 +89,8 @@ class XlsxWorkbook {
   const Layout& layout_;
   std::string name_;
   Sink sink_;
+  std::string Chunk::* chunk_rows_;
+  std::atomic<bool> dropped_ = false;
   std::vector<XlsxRows> rows_;           // one a worker
   std::vector<std::string> scratch_;     // one a worker: where a piece is made
   std::string header_row_;

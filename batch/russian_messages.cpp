@@ -101,6 +101,19 @@ constexpr std::array kMessages = {
           "предупреждение: столбца {} нет, а его начальный текст {} не число с десятичным знаком «{}»; ни одна линия "
           "не будет рассчитана"},
     Shape{"{} more malformed or failing rows not named", "ещё строк с ошибками, не названных здесь: {}"},
+    // A workbook's cells, and the page's workbook beside the other results.
+    Shape{"warning: {} cells of the workbook were cut to the 32767 characters a spreadsheet's cell holds; CSV keeps "
+          "them whole",
+          "предупреждение: ячеек книги, обрезанных до 32 767 символов (столько вмещает ячейка электронной таблицы): {}; "
+          "в CSV они целы"},
+    Shape{"warning: the workbook beside the results is left out: the input has more than the 1,048,575 rows a sheet "
+          "holds below its header; the other results hold every row",
+          "предупреждение: книга (.xlsx) не записана: в файле больше строк, чем помещается на листе под заголовком "
+          "(1 048 575); в остальных результатах все строки"},
+    Shape{"warning: the workbook beside the results is left out: its sheet would hold more than the 4 GiB its zip "
+          "file (without ZIP64) holds; the other results hold every row",
+          "предупреждение: книга (.xlsx) не записана: её лист занял бы больше 4 ГиБ, больше, чем вмещает её файл zip "
+          "(без ZIP64); в остальных результатах все строки"},
     Shape{"the input has no header row", "в файле нет строки заголовка"},
     // In the page: the file changed or went away on the disk after it was chosen.
     Shape{"cannot read {}: I/O error", "не удалось прочитать {}: ошибка ввода-вывода"},

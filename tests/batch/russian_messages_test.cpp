@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Russian, testing::Values(
     MessageCase{"tessavo-batch: a: b.csv:4: 1 field where the header has 2", "a: b.csv:4: полей 1, а в заголовке 2"},
     // A shape not known here stays as it is.
     MessageCase{"tessavo-batch: cannot read a: b.csv: I/O error", "не удалось прочитать a: b.csv: ошибка ввода-вывода"},
+    MessageCase{"tessavo-batch: warning: 3 cells of the workbook were cut to the 32767 characters a spreadsheet's cell holds; CSV keeps them whole",
+                "предупреждение: ячеек книги, обрезанных до 32 767 символов (столько вмещает ячейка электронной таблицы): 3; в CSV они целы"},
+    MessageCase{"tessavo-batch: warning: the workbook beside the results is left out: the input has more than the 1,048,575 rows a sheet holds below its header; the other results hold every row",
+                "предупреждение: книга (.xlsx) не записана: в файле больше строк, чем помещается на листе под заголовком (1 048 575); в остальных результатах все строки"},
     MessageCase{"tessavo-batch: something new", "something new"}));
 // clang-format on
 

@@ -131,6 +131,9 @@
         encoding: $('encoding').value,
         // A workbook's sheet; the worker leaves it out for a CSV file.
         sheet: $('sheet').value.trim(),
+        // The rows also as a workbook, only when asked: the module holds
+        // its sheet whole until the run ends.
+        xlsx: $('xlsx').checked,
       },
       announceAt: performance.now() + FIRST_ANNOUNCEMENT,
     };
@@ -210,6 +213,7 @@
     }
     if (done.results) link(done.results, base + '-results.csv', 'Результаты (CSV): ' + base + '-results.csv');
     if (done.resultsJson) link(done.resultsJson, base + '-results.json', 'Результаты (JSON): ' + base + '-results.json');
+    if (done.resultsXlsx) link(done.resultsXlsx, base + '-results.xlsx', 'Результаты (книга .xlsx): ' + base + '-results.xlsx');
     if (done.report) {
       report.src = link(done.report, base + '-report.html', 'Отчёт (HTML): ' + base + '-report.html');
     }

@@ -21,13 +21,14 @@ EM_JS(void, TellMessages, (const char* text, const char* russian), {
 });
 
 int Run(const char* input_name, const char* format, const char* delimiter, const char* decimal_mark,
-        const char* encoding, const char* sheet, std::ostream& messages) {
+        const char* encoding, const char* sheet, bool workbook_also, std::ostream& messages) {
   batch::Options options;
   options.input = input_name;
   options.output = "results";
   options.report = "report";
   options.format = std::string(format) == "json" ? batch::OutputFormat::Json : batch::OutputFormat::Csv;
   if (std::string(format) == "both") options.json_also = "results-json";
+  if (workbook_also) options.xlsx_also = "results-xlsx";
   if (*delimiter != '\0') options.delimiter = *delimiter;
   if (*decimal_mark != '\0') options.decimal_mark = *decimal_mark;
   options.encoding = encoding;
@@ -58,15 +59,20 @@ extern "C" {
 // `delimiter` or `decimal_mark` is left to the program (detected from the
 // header; the browser's language), an empty `encoding` is UTF-8 (or what a
 // byte order mark names). `sheet` is a workbook's sheet by name or number
-// (empty for the first). `refusal` is what the worker's script found wrong
+// (empty for the first). With `workbook_also` not 0 the rows go also as a
+// workbook to "results-xlsx", from the same run: its entries are stored
+// here (no zlib) and its sheet is held whole until the end, some 350 bytes
+// a link, so the page asks for it only when its user does. `refusal` is what the worker's script found wrong
 // with a workbook as it inflated its parts (inflate_workbook.js): the run
 // then refuses it as the program refuses a workbook it cannot read, in the
 // same words, with nothing written.
 EMSCRIPTEN_KEEPALIVE int RunWebBatch(const char* input_name, const char* format, const char* delimiter, const char* decimal_mark,
-                                     const char* encoding, const char* sheet, const char* refusal) {
+                                     const char* encoding, const char* sheet, const char* refusal,
+                                     int workbook_also) {
   std::ostringstream messages;
   const int status = *refusal != '\0' ? Refuse(input_name, refusal, messages)
-                                      : Run(input_name, format, delimiter, decimal_mark, encoding, sheet, messages);
+                                      : Run(input_name, format, delimiter, decimal_mark, encoding, sheet,
+                                            workbook_also != 0, messages);
   // The page is Russian: each line in Russian beside the program's own.
   std::string russian;
   std::istringstream lines(messages.str());

@@ -1,16 +1,17 @@
 // The batch's Web Worker, after emscripten's module (linked in with
 // --extern-post-js): it loads the module once, then runs the batch for each
-// {file, format, delimiter, decimalMark, encoding, sheet} the page posts,
-// one at a time. A workbook's deflated parts are inflated first
+// {file, format, delimiter, decimalMark, encoding, sheet, xlsx} the page
+// posts, one at a time (xlsx: the rows also as a workbook). A workbook's deflated parts are inflated first
 // (inflate_workbook.js, linked in before the module), since the module
 // has no inflater of its own. It posts
 //   {type: 'ready'} once the module can run,
 //   {type: 'progress', rows, bytes} now and then during a run,
-//   {type: 'done', status, messages, results, resultsJson, report,
-//     heapBytes} at its end: the exit status, the program's messages (one
-//     a line), the results (and with the format "both" the same rows as
-//     JSON) and the report as Blobs, or null for an output the run did not
-//     complete, and the size of the module's memory,
+//   {type: 'done', status, messages, results, resultsJson, resultsXlsx,
+//     report, heapBytes} at its end: the exit status, the program's
+//     messages (one a line), the results (and with the format "both" the
+//     same rows as JSON, with xlsx as a workbook) and the report as Blobs,
+//     or null for an output the run did not complete or did not write, and
+//     the size of the module's memory,
 //   {type: 'failed', message} when the module cannot load or a run breaks.
 // The page stops a run by ending the worker; there is nothing to clean up.
 (function () {
@@ -19,6 +20,7 @@
     csv: 'text/csv;charset=utf-8',
     json: 'application/json;charset=utf-8',
     report: 'text/html;charset=utf-8',
+    xlsx: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet',
   };
   // Each output is copied out of the module's memory into a buffer of this
   // many bytes, which becomes a Blob (a copy) whenever it is full: a long
@@ -99,6 +101,7 @@
       open.delete(id);
       const type = output.name === 'report' ? TYPES.report
                    : output.name === 'results-json' ? TYPES.json
+                   : output.name === 'results-xlsx' ? TYPES.xlsx
                    : TYPES[format === 'json' ? 'json' : 'csv'];
       const rest = output.buffer ? [output.buffer.subarray(0, output.buffered)] : [];
       closed[output.name] = new Blob(output.blobs.concat(rest), { type: type });
@@ -131,7 +134,7 @@
 
   createBatchModule(hooks).then((Module) => {
     const runBatch = Module.cwrap('RunWebBatch', 'number',
-                                  ['string', 'string', 'string', 'string', 'string', 'string', 'string']);
+                                  ['string', 'string', 'string', 'string', 'string', 'string', 'string', 'number']);
     self.onmessage = async (event) => {
       const run = event.data;
       closed = {};
@@ -151,7 +154,7 @@
         }
         progressAt = performance.now();
         status = runBatch(run.file.name, format, run.delimiter || '', run.decimalMark || '', run.encoding || '',
-                          workbook ? run.sheet || '' : '', refusal);
+                          workbook ? run.sheet || '' : '', refusal, run.xlsx ? 1 : 0);
       } catch (error) {
         postMessage({ type: 'failed', message: String(error) });
         return;
@@ -165,9 +168,11 @@
         russianMessages: russianMessages,
         results: closed.results || null,
         resultsJson: closed['results-json'] || null,
+        resultsXlsx: closed['results-xlsx'] || null,
         report: closed.report || null,
         // The module's memory after the run: it grows with the longest
-        // line and the report's kept rows, never with the outputs.
+        // line and the report's kept rows, never with the streamed outputs
+        // (the workbook, asked for, keeps its sheet in it until the end).
         heapBytes: Module['HEAPU8'].length,
       });
     };

@@ -191,7 +191,7 @@ def check_keyboard(driver, server, shared):
     driver.find_element("id", "file").send_keys(os.path.join(shared, "inputs", "ordinary_links.csv"))
     assert batch_session.focused(driver) == "file", batch_session.focused(driver)
     passed += batch_session.tab_to(driver, "start")
-    assert passed == ["./", "file", "delimiter", "mark", "encoding", "sheet", "start"], passed
+    assert passed == ["./", "file", "delimiter", "mark", "encoding", "sheet", "xlsx", "start"], passed
     batch_session.press(driver, Keys.ENTER)
     batch_session.wait_state(driver, "done")
     assert batch_session.focused(driver) == "results-title", batch_session.focused(driver)
@@ -218,7 +218,7 @@ def accessible_names(driver, controls):
 
 def check_accessible_names(driver):
     """Each control the user works has a name a screen reader reads."""
-    controls = ["file", "delimiter", "mark", "encoding", "sheet", "start", "cancel", "progress", "report"]
+    controls = ["file", "delimiter", "mark", "encoding", "sheet", "xlsx", "start", "cancel", "progress", "report"]
     names = accessible_names(driver, controls)
     missing = [element_id for element_id, name in names.items() if not name]
     assert not missing, f"controls without an accessible name: {missing} ({names})"

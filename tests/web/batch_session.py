@@ -27,11 +27,15 @@ def choose(driver, path, options=None):
 
 def choose_options(driver, options=None):
     """Sets the options (select id -> value; an option not named is set
-    back to its first) and empties the sheet's field."""
+    back to its first), empties the sheet's field and ticks the box of the
+    workbook download when options["xlsx"] is true, clears it otherwise."""
     options = options or {}
     for select in ("delimiter", "mark", "encoding"):
         Select(driver.find_element(By.ID, select)).select_by_value(options.get(select, ""))
     driver.find_element(By.ID, "sheet").clear()
+    box = driver.find_element(By.ID, "xlsx")
+    if box.is_selected() != bool(options.get("xlsx")):
+        box.click()
 
 
 def backend_node(driver, element_id):

@@ -18,6 +18,12 @@ NATIVE_PROGRAM is the native tessavo-batch (the gcc build's); where it is
 missing, the shared set's expected CSV and JSON of ordinary_links stand
 for it, and the other sheet's messages are checked by their shape.
 
+With the box "Также результаты книгой (.xlsx)" ticked (the .xlsx chosen,
+and the shared set's ordinary_links.csv) the page offers the results as a
+workbook too, whose cells (values and types, read by openpyxl) are the
+native program's workbook's on the same file; its zip differs, since the
+browser's entries are stored. Without the box no workbook is offered.
+
 Hostile workbooks (a LibreOffice .xlsx cut short; its sheet declaring fewer
 bytes than it inflates to; a sheet whose deflate stream is damaged; one
 whose CRC is wrong) are refused with the native program's message, shown
@@ -26,6 +32,7 @@ in Russian, and no download.
 Skipped (77) where the browser, selenium or LibreOffice is missing.
 """
 
+import io
 import json
 import os
 import struct
@@ -173,15 +180,55 @@ class Native:
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         json_run = subprocess.run([self.program, "-m", ",", "-f", "json", name], cwd=os.path.dirname(path), env=env,
                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        subprocess.run([self.program, "-m", ",", name, "-o", os.path.join(out, "r.xlsx")], cwd=os.path.dirname(path),
+                       env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         read = lambda p: open(p, "rb").read() if os.path.exists(p) else None  # noqa: E731
         outputs = {"status": result.returncode,
                    "messages": [line.removeprefix("tessavo-batch: ")
                                 for line in result.stderr.decode("utf-8").splitlines()],
-                   "csv": read(os.path.join(out, "r.csv")), "json": json_run.stdout if json_run.returncode < 3 else None}
-        for leftover in ("r.csv", "r.html"):
+                   "csv": read(os.path.join(out, "r.csv")), "json": json_run.stdout if json_run.returncode < 3 else None,
+                   "xlsx": read(os.path.join(out, "r.xlsx"))}
+        for leftover in ("r.csv", "r.html", "r.xlsx"):
             if os.path.exists(os.path.join(out, leftover)):
                 os.remove(os.path.join(out, leftover))
         return outputs
+
+
+def workbook_cells(content):
+    """Each sheet's cells of the workbook CONTENT as openpyxl reads them:
+    {title: rows of (value, type)}; the type is openpyxl's (n a number, s a
+    text), so a number written as a text cell shows."""
+    import openpyxl
+
+    book = openpyxl.load_workbook(io.BytesIO(content))
+    return {sheet.title: [[(cell.value, cell.data_type) for cell in row] for row in sheet.iter_rows()]
+            for sheet in book.worksheets}
+
+
+def check_xlsx(driver, path, offered, expected, got_csv):
+    """The workbook the page offers for PATH: the native program's cells
+    where it is here, else as many rows as the page's CSV."""
+    stem = os.path.splitext(os.path.basename(path))[0]
+    name = f"{stem}-results.xlsx"
+    assert name in offered, f"{path}: the box is ticked, yet no download {name} among {sorted(offered)}"
+    got = batch_session.blob_bytes(driver, offered[name])
+    cells = workbook_cells(got)
+    if expected:
+        assert expected["xlsx"], f"{path}: the native program wrote no workbook"
+        want = workbook_cells(expected["xlsx"])
+        assert cells == want, f"{path}: the workbook's cells differ from the native program's:\n{cells}\n---\n{want}"
+    else:
+        rows = cells["results"]
+        assert len(rows) == len(got_csv.decode("utf-8").splitlines()), f"{path}: {len(rows)} rows in the workbook"
+        assert rows[0][-1] == ("error", "s"), f"{path}: the header ends with {rows[0][-1]}"
+    # The file's type, for the browser that saves or opens it.
+    kind = driver.execute_script(
+        "return [...document.querySelectorAll('#downloads a')].find((a) => a.download === arguments[0]).href",
+        name)
+    mime = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        fetch(arguments[0]).then((r) => r.blob()).then((b) => done(b.type), (e) => done('error: ' + e));""", kind)
+    assert mime == "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", f"{path}: type {mime}"
 
 
 def drop(driver, path):
@@ -198,27 +245,32 @@ def drop(driver, path):
     """, list(content), os.path.basename(path))
 
 
-def run_page(driver, path, how):
+def run_page(driver, path, how, xlsx=False):
     if how == "drop":
         drop(driver, path)
-        batch_session.choose_options(driver, {"mark": ","})
+        batch_session.choose_options(driver, {"mark": ",", "xlsx": xlsx})
     else:
-        batch_session.choose(driver, path, {"mark": ","})
+        batch_session.choose(driver, path, {"mark": ",", "xlsx": xlsx})
     batch_session.start(driver)
     batch_session.wait_state(driver, "done")
     return batch_session.downloads(driver)
 
 
-def check_workbook(driver, path, how, native, expected_csv=None, expected_json=None):
+def check_workbook(driver, path, how, native, expected_csv=None, expected_json=None, xlsx=False):
     """The page's downloads and messages on PATH against the native
-    program's (or the shared set's expected bytes)."""
+    program's (or the shared set's expected bytes); with XLSX the box of
+    the workbook download ticked, without it no workbook offered."""
     stem = os.path.splitext(os.path.basename(path))[0]
-    offered = run_page(driver, path, how)
+    offered = run_page(driver, path, how, xlsx)
     for name in (f"{stem}-results.csv", f"{stem}-results.json", f"{stem}-report.html"):
         assert name in offered, f"{path}: no download {name} among {sorted(offered)}"
     got_csv = batch_session.blob_bytes(driver, offered[f"{stem}-results.csv"])
     got_json = batch_session.blob_bytes(driver, offered[f"{stem}-results.json"])
     expected = native.run(path)
+    if xlsx:
+        check_xlsx(driver, path, offered, expected, got_csv)
+    else:
+        assert f"{stem}-results.xlsx" not in offered, f"{path}: a workbook offered with the box clear: {sorted(offered)}"
     if expected:
         assert got_csv == expected["csv"], f"{path}: the CSV differs from the native program's:\n" \
             f"{got_csv.decode()}\n---\n{expected['csv'].decode()}"
@@ -298,16 +350,23 @@ def main(site, shared, program=None):
         with web_session.served(site) as server, web_session.browser() as driver:
             batch_session.open_page(driver, server)
             runs = 0
+            # The workbook download once for each kind of input: the .xlsx's
+            # two sheets, and a CSV file; left off for the .ods.
             for ext, how in (("xlsx", "choose"), ("ods", "drop")):
                 ordinary, faults = made[ext]
-                check_workbook(driver, ordinary, how, native, expected_csv, expected_json)
-                messages, shown = check_workbook(driver, faults, how, native)
+                check_workbook(driver, ordinary, how, native, expected_csv, expected_json, xlsx=ext == "xlsx")
+                messages, shown = check_workbook(driver, faults, how, native, xlsx=ext == "xlsx")
                 check_faults_messages(faults, messages, shown)
                 runs += 2
+            csv_input = os.path.join(folder, "ordinary_links.csv")
+            with open(os.path.join(shared, "inputs", "ordinary_links.csv"), "rb") as f, open(csv_input, "wb") as g:
+                g.write(f.read())
+            check_workbook(driver, csv_input, "choose", native, expected_csv, expected_json, xlsx=True)
+            runs += 1
             with open(made["xlsx"][0], "rb") as f:
                 check_hostile(driver, folder, f.read(), native)
     against = "the native program's bytes" if native.program else "the shared set's expected bytes"
-    print(f"web.batch_workbook ({web_session.engine()}): {runs} workbooks gave {against}; "
+    print(f"web.batch_workbook ({web_session.engine()}): {runs} files gave {against}, 3 of them as a workbook too; "
           "4 hostile ones refused in Russian with no download")
     return 0
 

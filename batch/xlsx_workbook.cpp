@@ -144,7 +144,10 @@ void XlsxWorkbook::Deliver(const Chunk& chunk) {
                     "its sheet would hold more than the 4 GiB its zip file (without ZIP64) holds");
   body_crc_ = Crc32Combine(body_crc_, piece.crc, piece.size);
   body_size_ += piece.size;
-  body_.append(chunk.*chunk_rows_);
+  // Each piece kept apart, at its own size: one string of them all would
+  // double its room as it grows and copy it each time, twice the sheet at
+  // its peak, which the browser's stored sheet (no deflate) cannot spare.
+  body_.emplace_back(chunk.*chunk_rows_);
   for (std::size_t i = 0; i < widths_.size() && i < piece.widths.size(); ++i)
     widths_[i] = std::max(widths_[i], piece.widths[i]);
   cut_cells_ += piece.cut_cells;
@@ -152,7 +155,7 @@ void XlsxWorkbook::Deliver(const Chunk& chunk) {
 
 void XlsxWorkbook::Drop() {
   dropped_.store(true, std::memory_order_relaxed);
-  std::string().swap(body_);
+  std::vector<std::string>().swap(body_);
   const std::lock_guard lock(mutex_);
   packed_.clear();
 }
@@ -197,7 +200,12 @@ void XlsxWorkbook::Finish() {
     zip.Add("xl/workbook.xml", XlsxWorkbookPart(kSheetName));
     zip.Add("xl/_rels/workbook.xml.rels", XlsxWorkbookRelationships());
     zip.Add("xl/styles.xml", XlsxStyles());
-    zip.AddCompressed("xl/worksheets/sheet1.xml", crc, size, {head_piece, body_, tail_piece});
+    std::vector<std::string_view> parts;
+    parts.reserve(body_.size() + 2);
+    parts.push_back(head_piece);
+    parts.insert(parts.end(), body_.begin(), body_.end());
+    parts.push_back(tail_piece);
+    zip.AddCompressed("xl/worksheets/sheet1.xml", crc, size, parts);
     zip.Finish();
   } catch (const ZipTooLarge& error) {
     throw IoError("the workbook " + name_ + ": " + error.what() + "; write the rows as CSV (-f csv), or split the input");

@@ -97,7 +97,7 @@ class XlsxWorkbook {
   std::vector<std::uint32_t> widths_;    // the widest text of each column so far
   std::mutex mutex_;
   std::map<const Chunk*, Piece> packed_;  // packed, not yet delivered
-  std::string body_;                      // the delivered pieces
+  std::vector<std::string> body_;         // the delivered pieces, in order
   std::uint32_t body_crc_ = 0;
   std::uint64_t body_size_ = 0;
   std::uint64_t rows_delivered_ = 0;

@@ -165,7 +165,8 @@ class Run final : public CsvRecordSink {
       : options_(options), delimiter_(delimiter), encoding_(source != nullptr ? source->Name() : "UTF-8"),
         source_(source),
         diagnostics_(diagnostics), input_(input), output_(output),
-        report_file_(report), json_also_file_(json_also), xlsx_also_file_(xlsx_also), progress_(stderr, options.progress, input.Size()),
+        report_file_(report), json_also_file_(json_also), xlsx_also_file_(xlsx_also),
+        progress_(stderr, options.progress, input.Size()),
         chunk_rows_(report != nullptr ? std::min(options.chunk_rows, kReportChunkRows) : options.chunk_rows) {}
 
   // A field that is not valid text (in the input's encoding) is kept with

@@ -20,7 +20,14 @@
 // inflateWorkbook(file) resolves to {file, refusal}: the File to run (the
 // stored zip under the same name, or `file` itself) and '' , or the
 // refusal's text with no file.
-const inflateWorkbook = (function () {
+//
+// deflateWorkbook(blob) does the other way for the workbook the module
+// writes, whose parts are stored for the same want of zlib: it resolves to
+// the same zip with each part deflated by CompressionStream('deflate-raw'),
+// its CRC and sizes as the module wrote them, so the download is some
+// tenth of the size (a zip's bytes may differ by compressor; its cells do
+// not).
+const [inflateWorkbook, deflateWorkbook] = (function () {
   'use strict';
   const MIB = 1024 * 1024;
   // As zip_reader.h: a part may inflate to 1 GiB.
@@ -171,7 +178,8 @@ const inflateWorkbook = (function () {
   }
 
   // The parts again, each one stored, or deflated as it was where the
-  // module will refuse it by its declared size before inflating anything.
+  // module will refuse it by its declared size before inflating anything;
+  // or, for a workbook the module wrote, each one deflated here.
   function storedZip(parts) {
     const blobs = [];
     const directory = [];
@@ -191,7 +199,35 @@ const inflateWorkbook = (function () {
     return new Blob([...blobs, ...directory, end]);
   }
 
-  return async function (file) {
+  // A stored part, deflated, as Blobs.
+  async function deflate(file, entry) {
+    const input = file.slice(entry.dataOffset, entry.dataOffset + entry.compressedSize).stream();
+    const output = input.pipeThrough(new CompressionStream('deflate-raw')).getReader();
+    const pieces = [];
+    let size = 0;
+    for (;;) {
+      const { value, done } = await output.read();
+      if (done) return { data: pieces, size: size };
+      size += value.length;
+      pieces.push(new Blob([value]));
+    }
+  }
+
+  async function deflateWorkbook(blob) {
+    const entries = readDirectory(blob);
+    // Not a zip this reader takes, or too large to say its sizes without
+    // ZIP64: given as the module wrote it, which is a valid workbook too.
+    if (!entries || blob.size >= 0xffffffff) return blob;
+    const parts = [];
+    for (const entry of entries) {
+      if (entry.method !== 0) return blob;
+      const { data, size } = await deflate(blob, entry);
+      parts.push({ entry: entry, data: data, method: 8, size: size });
+    }
+    return new Blob([storedZip(parts)], { type: blob.type });
+  }
+
+  async function inflateWorkbook(file) {
     if (file.size > MAX_FILE) return { file: file, refusal: '' };  // the module refuses it by its size
     const entries = readDirectory(file);
     if (!entries || !entries.some((entry) => entry.method === 8)) return { file: file, refusal: '' };
@@ -220,5 +256,7 @@ const inflateWorkbook = (function () {
       throw error;
     }
     return { file: new File([storedZip(parts)], file.name), refusal: '' };
-  };
+  }
+
+  return [inflateWorkbook, deflateWorkbook];
 })();

@@ -161,6 +161,9 @@
       } finally {
         runFile = null;
       }
+      // The workbook's parts, stored by the module, deflated for the download.
+      let xlsx = closed['results-xlsx'] || null;
+      if (xlsx) xlsx = await deflateWorkbook(xlsx);
       postMessage({
         type: 'done',
         status: status,
@@ -168,7 +171,7 @@
         russianMessages: russianMessages,
         results: closed.results || null,
         resultsJson: closed['results-json'] || null,
-        resultsXlsx: closed['results-xlsx'] || null,
+        resultsXlsx: xlsx,
         report: closed.report || null,
         // The module's memory after the run: it grows with the longest
         // line and the report's kept rows, never with the streamed outputs

@@ -33,6 +33,7 @@ Skipped (77) where the browser, selenium or LibreOffice is missing.
 """
 
 import io
+import zipfile
 import json
 import os
 import struct
@@ -212,6 +213,11 @@ def check_xlsx(driver, path, offered, expected, got_csv):
     name = f"{stem}-results.xlsx"
     assert name in offered, f"{path}: the box is ticked, yet no download {name} among {sorted(offered)}"
     got = batch_session.blob_bytes(driver, offered[name])
+    # Deflated by the browser after the run, every part, each CRC right.
+    with zipfile.ZipFile(io.BytesIO(got)) as z:
+        methods = {info.filename: info.compress_type for info in z.infolist()}
+        assert all(m == zipfile.ZIP_DEFLATED for m in methods.values()), f"{path}: parts not deflated: {methods}"
+        assert z.testzip() is None, f"{path}: a part of the workbook fails its CRC"
     cells = workbook_cells(got)
     if expected:
         assert expected["xlsx"], f"{path}: the native program wrote no workbook"

@@ -102,10 +102,11 @@ constexpr std::array kMessages = {
           "не будет рассчитана"},
     Shape{"{} more malformed or failing rows not named", "ещё строк с ошибками, не названных здесь: {}"},
     // A workbook's cells, and the page's workbook beside the other results.
-    Shape{"warning: {} cells of the workbook were cut to the 32767 characters a spreadsheet's cell holds; CSV keeps "
-          "them whole",
-          "предупреждение: ячеек книги, обрезанных до 32 767 символов (столько вмещает ячейка электронной таблицы): {}; "
-          "в CSV они целы"},
+    Shape{
+        "warning: {} cells of the workbook were cut to the 32767 characters a spreadsheet's cell holds; CSV keeps "
+        "them whole",
+        "предупреждение: ячеек книги, обрезанных до 32 767 символов (столько вмещает ячейка электронной таблицы): {}; "
+        "в CSV они целы"},
     Shape{"warning: the workbook beside the results is left out: the input has more than the 1,048,575 rows a sheet "
           "holds below its header; the other results hold every row",
           "предупреждение: книга (.xlsx) не записана: в файле больше строк, чем помещается на листе под заголовком "
@@ -176,13 +177,16 @@ constexpr std::array kWorkbookMessages = {
           "the sheet as CSV (UTF-8) and give that",
           "книга распаковалась бы больше чем в {} МиБ, больше, чем вмещает страница; рассчитайте её программой "
           "tessavo-batch или сохраните лист как CSV (UTF-8) и выберите его"},
-    Shape{"the page reads no compressed workbook yet; save the sheet as CSV (UTF-8) and give that",
-          "страница пока не читает сжатых книг; сохраните лист как CSV (UTF-8) и выберите его"},
+    Shape{"the workbook's part {} is still deflated, and this build has no inflater; run tessavo-batch on it, or "
+          "save the sheet as CSV (UTF-8) and give that",
+          "часть книги {} осталась сжатой, а распаковать её здесь нечем; обработайте книгу программой "
+          "tessavo-batch или сохраните лист как CSV (UTF-8) и выберите его"},
     Shape{"--encoding {} names the encoding of a CSV file, but {} is a workbook, whose text is Unicode",
           "выбрана кодировка {} файла CSV, а {} — книга, её текст в Юникоде"},
     Shape{"--sheet names a sheet of a workbook, but {} is CSV text", "лист выбирают в книге, а {} — текст CSV"},
     // A row of the sheet (batch_run.cpp), after "FILE: SHEET!ROW: ".
-    Shape{"cell {} (column {}) holds the spreadsheet error {}", "в ячейке {} (столбец {}) ошибка электронной таблицы {}"},
+    Shape{"cell {} (column {}) holds the spreadsheet error {}",
+          "в ячейке {} (столбец {}) ошибка электронной таблицы {}"},
     Shape{"cell {} holds a value right of the header's last column, {}",
           "в ячейке {} значение правее последнего столбца заголовка, {}"},
 };
@@ -236,7 +240,8 @@ constexpr std::array kPartFaults = {
           "defined or fetched",
           "содержит объявление типа документа (DTD), оно не нужно ни одной книге; оно отвергнуто, чтобы ни одна "
           "сущность не была определена или загружена"},
-    Shape{"holds a markup declaration, which no workbook needs", "содержит объявление разметки, оно не нужно ни одной книге"},
+    Shape{"holds a markup declaration, which no workbook needs",
+          "содержит объявление разметки, оно не нужно ни одной книге"},
     Shape{"holds an XML declaration after its start", "содержит объявление XML не в начале"},
     Shape{"holds a malformed XML declaration", "содержит неправильное объявление XML"},
     Shape{"holds a second root element", "содержит второй корневой элемент"},
@@ -265,7 +270,8 @@ constexpr std::array kPartFaults = {
 constexpr std::array kHints = {
     Shape{"the file begins with the byte order mark of {}: name it with --encoding {}",
           "файл начинается с метки порядка байтов {}: выберите эту кодировку"},
-    Shape{"the first bytes look like {}: name it with --encoding {}", "первые байты похожи на {}: выберите эту кодировку"},
+    Shape{"the first bytes look like {}: name it with --encoding {}",
+          "первые байты похожи на {}: выберите эту кодировку"},
     Shape{"name the file's encoding with --encoding (cp1251 for a CSV file of a Russian spreadsheet)",
           "выберите кодировку файла (Windows-1251 для файла CSV из русской электронной таблицы)"},
 };
@@ -331,13 +337,14 @@ std::optional<std::string> Message(std::string_view text) {
   }
   if (auto hinted = Match(text, "column {}: bytes that are not valid {}; {}")) {
     // A row's bytes with the hint after them, as the header's.
-    const std::string head = RussianRowProblem(0, "column " + std::string((*hinted)[0]) +
-                                                      ": bytes that are not valid " + std::string((*hinted)[1]));
+    const std::string head = RussianRowProblem(
+        0, "column " + std::string((*hinted)[0]) + ": bytes that are not valid " + std::string((*hinted)[1]));
     const std::optional<std::string> hint = ByShapes((*hinted)[2], kHints);
     if (hint) return head.substr(std::string_view("строка 0: ").size()) + "; " + *hint;
   }
-  if (auto parts = Match(text, "the output encoding {} cannot hold the program's own texts: {} of {}; choose another "
-                                "with --output-encoding (UTF-8 holds every character)")) {
+  if (auto parts = Match(text,
+                         "the output encoding {} cannot hold the program's own texts: {} of {}; choose another "
+                         "with --output-encoding (UTF-8 holds every character)")) {
     constexpr std::string_view kInputs = ", the input's,";
     std::string_view name = (*parts)[0];
     const bool followed = name.ends_with(kInputs);

@@ -117,8 +117,12 @@ ZipEntryReader::ZipEntryReader(const ZipArchive& archive, const ZipEntry& entry,
     Fail("would inflate to " + MiB(entry.size) + ", more than the " + MiB(kMaxEntryBytes) + " a part may");
   if (entry.method == 8) {
     inflater_ = MakeInflater();
+    // Only the browser's build has none, and its page inflates every part
+    // before the run; a part still deflated here is one it could not.
     if (!inflater_)
-      throw WorkbookError("the page reads no compressed workbook yet; save the sheet as CSV (UTF-8) and give that");
+      throw WorkbookError("the workbook's part " + entry.name +
+                          " is still deflated, and this build has no inflater; run tessavo-batch on it, or save "
+                          "the sheet as CSV (UTF-8) and give that");
   }
 }
 

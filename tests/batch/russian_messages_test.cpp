@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Russian, testing::Values(
                 "links.xlsx: книга обрезана или это не архив zip: в нём нет записи о конце каталога"},
     MessageCase{"tessavo-batch: links.xlsx: the workbook is cut short or is no zip archive: the part xl/worksheets/sheet1.xml runs past the end of the file",
                 "links.xlsx: книга обрезана или это не архив zip: часть xl/worksheets/sheet1.xml выходит за конец файла"},
+    MessageCase{"tessavo-batch: links.xlsx: the workbook's part xl/styles.xml is still deflated, and this build has no "
+                "inflater; run tessavo-batch on it, or save the sheet as CSV (UTF-8) and give that",
+                "links.xlsx: часть книги xl/styles.xml осталась сжатой, а распаковать её здесь нечем; обработайте книгу "
+                "программой tessavo-batch или сохраните лист как CSV (UTF-8) и выберите его"},
     MessageCase{"tessavo-batch: links.xlsx: the workbook's part xl/worksheets/sheet1.xml fails its CRC check: it is damaged",
                 "links.xlsx: часть книги xl/worksheets/sheet1.xml не проходит проверку CRC: она повреждена"},
     MessageCase{"tessavo-batch: links.xlsx: the workbook's part xl/sheet 1.xml would inflate past the 2000 bytes its directory declares",

@@ -757,6 +757,21 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
   std::unique_ptr<OutputFile> json_also;
   std::unique_ptr<OutputFile> xlsx_also;
   std::unique_ptr<Run> run;
+  // Opened once the input is known to be readable; each appears only at its
+  // Close, so a run that stops before leaves the old files as they were.
+  const auto open_outputs = [&] {
+    output = std::make_unique<OutputFile>(options.output);
+    if (!options.report.empty()) report = std::make_unique<OutputFile>(options.report);
+    if (!options.json_also.empty()) json_also = std::make_unique<OutputFile>(options.json_also);
+    if (!options.xlsx_also.empty()) xlsx_also = std::make_unique<OutputFile>(options.xlsx_also);
+  };
+  const auto close_outputs = [&] {
+    output->Close();
+    if (json_also) json_also->Close();
+    // A workbook left out is never put in place, and an old one stays.
+    if (run->WroteWorkbookAlso()) xlsx_also->Close();
+    if (report) report->Close();
+  };
   try {
     input = std::make_unique<InputFile>(options.input);
     RefuseOverlappingFiles(*input, options);
@@ -776,10 +791,7 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
         throw IoError("--encoding " + options.encoding + " names the encoding of a CSV file, but " + input->Name() +
                       " is a workbook, whose text is Unicode");
       const std::string bytes = ReadWhole(*input, std::move(first_bytes));
-      output = std::make_unique<OutputFile>(options.output);
-      if (!options.report.empty()) report = std::make_unique<OutputFile>(options.report);
-      if (!options.json_also.empty()) json_also = std::make_unique<OutputFile>(options.json_also);
-      if (!options.xlsx_also.empty()) xlsx_also = std::make_unique<OutputFile>(options.xlsx_also);
+      open_outputs();
       // A workbook has no delimiter of its own; the CSV written from it
       // takes the one a spreadsheet of the same decimal mark expects.
       const char delimiter = options.delimiter ? *options.delimiter : budget::DecimalMark() == ',' ? ';' : ',';
@@ -800,20 +812,13 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
 #endif
       ReadWorkbook(bytes, options.sheet, feed, read_ahead);
       run->Finish();
-      output->Close();
-      if (json_also) json_also->Close();
-      // A workbook left out is never put in place, and an old one stays.
-      if (run->WroteWorkbookAlso()) xlsx_also->Close();
-      if (report) report->Close();
+      close_outputs();
       return StatusOf(run->tally(), false);
     }
     if (!options.sheet.empty())
       throw IoError("--sheet names a sheet of a workbook, but " + input->Name() + " is CSV text");
     TextSource source(*input, options.encoding, first_bytes);
-    output = std::make_unique<OutputFile>(options.output);
-    if (!options.report.empty()) report = std::make_unique<OutputFile>(options.report);
-    if (!options.json_also.empty()) json_also = std::make_unique<OutputFile>(options.json_also);
-    if (!options.xlsx_also.empty()) xlsx_also = std::make_unique<OutputFile>(options.xlsx_also);
+    open_outputs();
 
     // The head of the input, up to the end of the header line (the first
     // non-blank one after a `sep=` line), names the delimiter.
@@ -865,10 +870,7 @@ int RunBatch(const Options& options, std::ostream& diagnostics) {
     if (!cut_short) run->Finish();
     // Without a header no row was written: the old outputs stay.
     if (!run->started()) return kInputMalformed;
-    output->Close();
-    if (json_also) json_also->Close();
-    if (run->WroteWorkbookAlso()) xlsx_also->Close();
-    if (report) report->Close();
+    close_outputs();
     return StatusOf(run->tally(), cut_short);
   } catch (const HeaderError& error) {
     diagnostics << "tessavo-batch: " << input->Name();

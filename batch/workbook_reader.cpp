@@ -723,27 +723,32 @@ class OdsSheetReader {
 
 void ReadOds(const ZipArchive& archive, const std::string& sheet, WorkbookRowSink& sink) {
   const ZipEntry& content = Part(archive, "content.xml");
-  // The sheets' names come first, from a pass that reads no cell, so that
-  // a sheet is chosen by its name before its number.
+  // A sheet named is chosen by its name before its number, so the sheets'
+  // names come first, from a pass that reads no cell; the first sheet needs
+  // no such pass.
   std::vector<std::string> names;
-  {
+  std::size_t chosen = 0;
+  if (!sheet.empty()) {
     ZipEntryReader reader(archive, content);
     XmlReader xml(ReaderOf(reader), content.name);
     for (XmlReader::Event event; (event = xml.Next()) != XmlReader::Event::kDone;)
       if (event == XmlReader::Event::kStart && xml.Is(kTable, "table"))
         names.emplace_back(xml.Attribute(kTable, "name").value_or(""));
+    chosen = ChooseSheet(sheet, names);
   }
-  const std::size_t chosen = ChooseSheet(sheet, names);
   ZipEntryReader reader(archive, content);
   XmlReader xml(ReaderOf(reader), content.name);
   std::size_t index = 0;
+  bool read = false;
   for (XmlReader::Event event; (event = xml.Next()) != XmlReader::Event::kDone;) {
-    if (event != XmlReader::Event::kStart || !xml.Is(kTable, "table")) continue;
+    if (read || event != XmlReader::Event::kStart || !xml.Is(kTable, "table")) continue;
     if (index++ != chosen) continue;
-    sink.OnSheet(names[chosen]);
+    sink.OnSheet(names.empty() ? xml.Attribute(kTable, "name").value_or("") : std::string_view(names[chosen]));
     OdsSheetReader(xml, sink).Read();
-    return;
+    // The rest is read too, to its end, where the part's CRC is checked.
+    read = true;
   }
+  if (!read) throw WorkbookError("the workbook holds no sheet");
 }
 
 }  // namespace

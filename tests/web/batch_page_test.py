@@ -230,6 +230,18 @@ def check_accessible_names(driver):
     assert web_session.shown_text(driver, "status"), "the end of the run was not announced"
 
 
+def check_narrow_screen(server):
+    """At a phone's width the options stack, and the longest choice of a
+    list does not widen the page: nothing scrolls sideways. (Each engine
+    keeps a window no narrower than its own minimum, some 450 to 490 px
+    here, still narrower than the old page's 583 to 592.)"""
+    with web_session.browser(width=360, height=740) as driver:
+        batch_session.open_page(driver, server)
+        widths = driver.execute_script(
+            "return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
+        assert widths[0] <= widths[1], f"the page is {widths[0]} px wide in a window of {widths[1]}"
+
+
 def main(site, shared):
     web_session.skip_unless_browser()
     global batch_session, Select
@@ -247,6 +259,7 @@ def main(site, shared):
         check_file_changed_after_choice(driver, folder)
         check_keyboard(driver, server, shared)
         check_accessible_names(driver)
+        check_narrow_screen(server)
     print(f"web.batch_page ({web_session.engine()}): {played} runs of the shared set gave the expected bytes; "
           "messages, requests and names as they should be")
     return 0

@@ -101,42 +101,6 @@ TEST(CsvOutput, HeaderHasUserColumnsThenResults) {
             "verdict,operable,left_or_missing,warning,error\n");
 }
 
-// The rows as CSV and as JSON from one run (the browser's page offers
-// both): each the same bytes as a run of its own, chunk after chunk and
-// whatever rows fail or are malformed.
-TEST(BothOutputs, JsonAlsoIsTheJsonRunsBytes) {
-  std::string input = "link;tx_power;trunk_count\n";
-  for (int i = 0; i < 3000; ++i)
-    input += "L" + std::to_string(i) + (i % 97 == 0 ? ";x;1\n" : i % 89 == 0 ? ";1\n" : ";3;" + std::to_string(i % 50) + "\n");
-  batch::Options csv_options;
-  csv_options.decimal_mark = ',';
-  csv_options.chunk_rows = 100;
-  batch::Options json_options = csv_options;
-  json_options.format = batch::OutputFormat::Json;
-  const auto csv = RunOn(input, csv_options);
-  const auto json = RunOn(input, json_options);
-
-  batch_test::ScratchDir dir;
-  batch_test::WriteFile(dir.File("in.csv"), input);
-  batch::Options both = csv_options;
-  both.input = dir.File("in.csv");
-  both.output = dir.File("out.csv");
-  both.json_also = dir.File("out.json");
-  std::ostringstream diagnostics;
-  EXPECT_EQ(batch::RunBatch(both, diagnostics), csv.status);
-  EXPECT_EQ(batch_test::ReadFile(both.output), csv.output);
-  EXPECT_EQ(batch_test::ReadFile(both.json_also), json.output);
-  // The messages alike but for the scratch folder each run had.
-  const auto after_folder = [](const std::string& text) {
-    std::string kept;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) kept += line.substr(line.find("in.csv")) + "\n";
-    return kept;
-  };
-  EXPECT_EQ(after_folder(diagnostics.str()), after_folder(csv.diagnostics));
-  EXPECT_EQ(csv.status, batch::kInputMalformed) << "the input should hold malformed and failing rows";
-}
-
 // The JSON rows are refused where they would overwrite the results.
 TEST(BothOutputs, JsonAlsoNamingTheOutputIsRefused) {
   batch_test::ScratchDir dir;

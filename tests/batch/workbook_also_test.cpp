@@ -1,7 +1,7 @@
-// The rows also as a workbook, beside the CSV results of the same run (the
-// browser's page offers it): the same file a workbook run writes, refused
-// where it would land on another file, and given up, not the run, when the
-// sheet is full.
+// The rows also as JSON or as a workbook, beside the CSV results of the
+// same run (the browser's page offers them): the same file a run of its own
+// writes; the workbook refused where it would land on another file, and
+// given up, not the run, when the sheet is full.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,10 +15,21 @@
 
 namespace {
 
-// Chunk after chunk on several workers, with failing and malformed rows: the
-// workbook beside the CSV is the bytes of a workbook run of its own, and the
-// CSV and the messages are those of a CSV run.
-TEST(WorkbookAlso, IsTheWorkbookRunsBytes) {
+// The rows as CSV and also as JSON or as a workbook from one run (the
+// browser's page offers them), chunk after chunk on several workers, with
+// failing and malformed rows: the second output is the bytes of a run of
+// its own in that format, and the CSV and the messages are those of a CSV
+// run.
+struct AlsoOutput {
+  const char* name;
+  batch::OutputFormat format;
+  std::string batch::Options::*path;
+};
+
+class AlsoOutputs : public testing::TestWithParam<AlsoOutput> {};
+
+TEST_P(AlsoOutputs, AreTheBytesOfARunOfTheirOwn) {
+  const AlsoOutput& also = GetParam();
   std::string input = "link;tx_power;trunk_count;owner\n";
   for (int i = 0; i < 3000; ++i)
     input += "L" + std::to_string(i) +
@@ -27,22 +38,26 @@ TEST(WorkbookAlso, IsTheWorkbookRunsBytes) {
   csv_options.decimal_mark = ',';
   csv_options.chunk_rows = 100;
   csv_options.jobs = 3;
-  batch::Options xlsx_options = csv_options;
-  xlsx_options.format = batch::OutputFormat::Xlsx;
+  batch::Options own_options = csv_options;
+  own_options.format = also.format;
   const auto csv = batch_test::RunOn(input, csv_options);
-  const auto xlsx = batch_test::RunOn(input, xlsx_options);
-  ASSERT_EQ(xlsx.output.substr(0, 2), "PK") << xlsx.diagnostics;
+  const auto own = batch_test::RunOn(input, own_options);
+  ASSERT_FALSE(own.output.empty()) << own.diagnostics;
+  if (also.format == batch::OutputFormat::Xlsx) {
+    ASSERT_EQ(own.output.substr(0, 2), "PK") << own.diagnostics;
+  }
 
   batch_test::ScratchDir dir;
   batch_test::WriteFile(dir.File("in.csv"), input);
   batch::Options both = csv_options;
   both.input = dir.File("in.csv");
   both.output = dir.File("out.csv");
-  both.xlsx_also = dir.File("out.xlsx");
+  both.*also.path = dir.File(std::string("out.") + also.name);
   std::ostringstream diagnostics;
   EXPECT_EQ(batch::RunBatch(both, diagnostics), csv.status);
   EXPECT_EQ(batch_test::ReadFile(both.output), csv.output);
-  EXPECT_TRUE(batch_test::ReadFile(both.xlsx_also) == xlsx.output) << "the workbook differs from a workbook run's";
+  EXPECT_TRUE(batch_test::ReadFile(both.*also.path) == own.output) << "the " << also.name << " differs from its run's";
+  // The messages alike but for the scratch folder each run had.
   const auto after_folder = [](const std::string& text) {
     std::string kept;
     std::istringstream lines(text);
@@ -52,6 +67,11 @@ TEST(WorkbookAlso, IsTheWorkbookRunsBytes) {
   EXPECT_EQ(after_folder(diagnostics.str()), after_folder(csv.diagnostics));
   EXPECT_EQ(csv.status, batch::kInputMalformed) << "the input should hold malformed and failing rows";
 }
+
+INSTANTIATE_TEST_SUITE_P(JsonAndWorkbook, AlsoOutputs,
+                         testing::Values(AlsoOutput{"json", batch::OutputFormat::Json, &batch::Options::json_also},
+                                         AlsoOutput{"xlsx", batch::OutputFormat::Xlsx, &batch::Options::xlsx_also}),
+                         [](const testing::TestParamInfo<AlsoOutput>& info) { return std::string(info.param.name); });
 
 // Where the workbook would land on the input or on another output, the run
 // is refused before anything is written.

@@ -306,16 +306,16 @@ class Run final : public CsvRecordSink {
   bool WroteWorkbookAlso() const { return also_workbook_ && !also_workbook_->Dropped(); }
   bool started() const { return layout_ != nullptr; }
   const Layout* layout() const { return layout_.get(); }
-  void SetSheet(std::string_view name) { sheet_ = name; }
+  // The input is a workbook, and this its sheet: messages name its cells.
+  void SetSheet(std::string_view name) { sheet_ = std::string(name); }
 
   // Where a message points, after the input's name: ":LINE" in a CSV file,
   // ": SHEET!C7" (or ": SHEET!7" for a whole row) in a workbook, as the
   // spreadsheet shows its cells.
   std::string Where(std::uint64_t line, const std::size_t* column = nullptr) const {
-    if (sheet_.empty() && !workbook_input_) return ":" + std::to_string(line);
-    return ": " + SheetReference(sheet_) + "!" + CellReference(line, column);
+    if (!sheet_) return ":" + std::to_string(line);
+    return ": " + SheetReference(*sheet_) + "!" + CellReference(line, column);
   }
-  void SetWorkbook() { workbook_input_ = true; }
   std::uint64_t header_line() const { return header_line_; }
 
  private:
@@ -544,7 +544,7 @@ class Run final : public CsvRecordSink {
   char delimiter_;
   std::string encoding_;  // for messages
   const TextSource* source_;
-  std::string sheet_;  // the workbook's sheet read; empty for CSV
+  std::optional<std::string> sheet_;  // the workbook's sheet read; none for CSV
   std::ostream& diagnostics_;
   InputFile& input_;
   OutputFile& output_;
@@ -571,7 +571,6 @@ class Run final : public CsvRecordSink {
   std::vector<std::string> header_names_;
   bool header_invalid_ = false;
   bool header_nul_ = false;
-  bool workbook_input_ = false;  // the input is a workbook, whose messages name cells
   bool open_ = false;  // an entry holds the fields of the record being read
   std::optional<std::size_t> bad_column_;  // the first field of the record being read that is not valid text
   std::string repaired_;
@@ -586,7 +585,6 @@ class WorkbookFeed final : public WorkbookRowSink {
   explicit WorkbookFeed(Run& run) : run_(run), mark_(budget::DecimalMark()) {}
 
   void OnSheet(std::string_view name) override {
-    run_.SetWorkbook();
     run_.SetSheet(name);
   }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/cell_reference.h"
 #include "batch/columns.h"
 #include "batch/csv_format.h"
 #include "batch/csv_reader.h"
@@ -608,7 +609,7 @@ class WorkbookFeed final : public WorkbookRowSink {
     if (cells.size() > width_) {
       const std::size_t past = Past(cells);
       run_.OnMalformed(row, "cell " + CellReference(row, &past) + " holds a value right of the header's last column, " +
-                                Letters(width_ - 1));
+                                ColumnName(width_ - 1));
       return;
     }
     if (error) {
@@ -631,10 +632,6 @@ class WorkbookFeed final : public WorkbookRowSink {
         for (const InputColumn& input : kInputColumns)
           if (static_cast<std::size_t>(input.field) == f) return input.name;
     return {};
-  }
-  static std::string Letters(std::size_t column) {
-    const std::string reference = CellReference(1, &column);
-    return reference.substr(0, reference.size() - 1);
   }
   // The first cell with a value past the header's width.
   std::size_t Past(std::span<const WorkbookCell> cells) const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "batch/cell_reference.h"
 #include "batch/files.h"
 #include "batch/xml_reader.h"
 #include "batch/zip_reader.h"
@@ -208,13 +209,6 @@ std::size_t ChooseSheet(const std::string& sheet, const std::vector<std::string>
   if (error == std::errc() && end == sheet.data() + sheet.size() && number >= 1 && number <= names.size())
     return number - 1;
   NoSuchSheet(sheet, names);
-}
-
-// A column's letters from 0: A, ..., Z, AA, ...
-std::string ColumnLetters(std::size_t column) {
-  std::string letters;
-  for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('A' + (n - 1) % 26));
-  return letters;
 }
 
 // "C7" as its column from 0 and its row; empty for anything else.
@@ -471,7 +465,7 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
         }
         if (column >= kMaxSheetColumns)
           throw WorkbookError("the workbook's part " + entry.name + " holds a cell beyond column " +
-                              ColumnLetters(kMaxSheetColumns - 1));
+                              ColumnName(kMaxSheetColumns - 1));
         const std::string_view t = xml.Attribute("", "t").value_or("");
         type = t == "s"                 ? Type::kShared
                : t == "inlineStr"       ? Type::kInline
@@ -509,7 +503,7 @@ void ReadSheetXml(const ZipArchive& archive, const ZipEntry& entry, const Shared
         std::size_t index = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
         if (error != std::errc() || end != value.data() + value.size() || index >= strings.Size())
-          throw WorkbookError("the cell " + ColumnLetters(column) + std::to_string(row) + " of " + entry.name +
+          throw WorkbookError("the cell " + ColumnName(column) + std::to_string(row) + " of " + entry.name +
                               " names shared string " + value + ", which the workbook lacks");
         cell.kind = Kind::kText;
         cell.text.assign(strings.At(index));
@@ -683,7 +677,7 @@ class OdsSheetReader {
     const std::uint64_t end = column_ + repeat_columns_;
     if (cell_.kind != Kind::kEmpty) {
       if (end > kMaxSheetColumns)
-        throw WorkbookError("the sheet holds a cell beyond column " + ColumnLetters(kMaxSheetColumns - 1));
+        throw WorkbookError("the sheet holds a cell beyond column " + ColumnName(kMaxSheetColumns - 1));
       budget_.Spend(repeat_columns_);
       if (cells_.size() < end) cells_.resize(static_cast<std::size_t>(end));
       for (std::uint64_t c = column_; c < end; ++c) cells_[static_cast<std::size_t>(c)] = cell_;
@@ -764,26 +758,6 @@ void ReadWorkbook(std::string_view bytes, const std::string& sheet, WorkbookRowS
   }
   if (archive.Find("[Content_Types].xml") != nullptr) return ReadXlsx(archive, sheet, read_ahead, sink);
   throw WorkbookError("the file is a zip archive, but no workbook: it holds neither an .xlsx nor an .ods spreadsheet");
-}
-
-std::string CellReference(std::uint64_t row, const std::size_t* column) {
-  return (column != nullptr ? ColumnLetters(*column) : std::string()) + std::to_string(row);
-}
-
-std::string SheetReference(std::string_view name) {
-  bool plain = !name.empty();
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (!(u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'))
-      plain = false;
-  }
-  if (plain) return std::string(name);
-  std::string quoted = "'";
-  for (const char c : name) {
-    if (c == '\'') quoted.push_back('\'');
-    quoted.push_back(c);
-  }
-  return quoted + "'";
 }
 
 }  // namespace batch

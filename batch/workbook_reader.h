@@ -55,12 +55,4 @@ bool LooksLikeZip(std::string_view head);
 // (where there are threads and processors to spare).
 void ReadWorkbook(std::string_view bytes, const std::string& sheet, WorkbookRowSink& sink, bool read_ahead = false);
 
-// A cell's reference as the spreadsheet shows it: "C7" for column 2 (from
-// 0) of row 7; "7" alone without a column.
-std::string CellReference(std::uint64_t row, const std::size_t* column);
-
-// The sheet's name as a reference writes it: quoted ('Links 2026') where it
-// holds anything but letters, digits and underscores.
-std::string SheetReference(std::string_view name);
-
 }  // namespace batch

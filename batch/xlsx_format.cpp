@@ -1,3 +1,4 @@
+#include "batch/cell_reference.h"
 #include "batch/xlsx_format.h"
 
 #include <algorithm>
@@ -64,12 +65,6 @@ void AppendUnsigned(std::uint64_t value, std::string& out) {
 }
 
 }  // namespace
-
-std::string ColumnName(std::size_t index) {
-  std::string name;
-  for (std::size_t n = index + 1; n > 0; n = (n - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
-  return name;
-}
 
 void AppendCellText(std::string_view text, std::string& out) {
   std::size_t run = 0;  // the start of the bytes not yet copied

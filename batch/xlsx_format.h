@@ -20,9 +20,6 @@ enum class CellStyle : std::uint8_t { Plain = 0, Header = 1, Green = 2, Red = 3 
 // the spreadsheets count them); a longer text is cut to this many.
 inline constexpr std::size_t kMaxCellCharacters = 32767;
 
-// A column's name as a cell reference has it: 0 is A, 25 Z, 26 AA.
-std::string ColumnName(std::size_t index);
-
 // Appends `text`, valid UTF-8, as the text of an XML element: &, < and >
 // as entities; a character XML 1.0 cannot hold (a control character other
 // than tab and line feed, U+FFFE, U+FFFF) and a carriage return, which an

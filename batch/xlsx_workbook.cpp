@@ -1,3 +1,4 @@
+#include "batch/cell_reference.h"
 #include "batch/xlsx_workbook.h"
 
 #include <algorithm>

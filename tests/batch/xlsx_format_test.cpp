@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/cell_reference.h"
 #include "batch/xlsx_format.h"
 #include "batch/xlsx_workbook.h"
 #include "batch_test_support.h"

@@ -1,7 +1,7 @@
 // The browser's build has no zlib (Debian's emscripten would download its
 // port). The page's worker inflates a workbook's deflated parts with the
 // browser's own DecompressionStream before the run and hands the module
-// the same parts stored (batch/web/inflate_workbook.js), whose CRCs the
+// the same parts stored (batch/web/workbook_zip.js), whose CRCs the
 // reader checks here; so this build needs no inflater of its own.
 #include "batch/inflate.h"
 

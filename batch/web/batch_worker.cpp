@@ -63,7 +63,7 @@ extern "C" {
 // workbook to "results-xlsx", from the same run: its entries are stored
 // here (no zlib) and its sheet is held whole until the end, some 350 bytes
 // a link, so the page asks for it only when its user does. `refusal` is what the worker's script found wrong
-// with a workbook as it inflated its parts (inflate_workbook.js): the run
+// with a workbook as it inflated its parts (workbook_zip.js): the run
 // then refuses it as the program refuses a workbook it cannot read, in the
 // same words, with nothing written.
 EMSCRIPTEN_KEEPALIVE int RunWebBatch(const char* input_name, const char* format, const char* delimiter, const char* decimal_mark,

@@ -2,7 +2,7 @@
 // --extern-post-js): it loads the module once, then runs the batch for each
 // {file, format, delimiter, decimalMark, encoding, sheet, xlsx} the page
 // posts, one at a time (xlsx: the rows also as a workbook). A workbook's deflated parts are inflated first
-// (inflate_workbook.js, linked in before the module), since the module
+// (workbook_zip.js, linked in before the module), since the module
 // has no inflater of its own. It posts
 //   {type: 'ready'} once the module can run,
 //   {type: 'progress', rows, bytes} now and then during a run,

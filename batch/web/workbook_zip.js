@@ -1,5 +1,6 @@
-// A workbook's deflated parts, inflated by the browser before the batch
-// reads them. The browser's build has no zlib (Debian's emscripten would
+// A workbook as a zip, through the browser's own (de)compression: the parts
+// of one given inflated before the batch reads them, and of one the batch
+// writes deflated after. The browser's build has no zlib (Debian's emscripten would
 // download its port), and the module's run is one synchronous call, while
 // the browser's own inflater, DecompressionStream('deflate-raw'), which
 // every browser the page supports has, answers only asynchronously. So the
